@@ -1,0 +1,75 @@
+#include "command/command.h"
+
+// This code also runs without a C runtime, so it calls no library function.
+
+namespace {
+
+size_t StringLength(const char* text) {
+  size_t length = 0;
+  while (text[length] != '\0')
+    ++length;
+  return length;
+}
+
+}  // namespace
+
+char* ExtractArgumentTail(char* command_line) {
+  char* position = command_line;
+  if (*position == '"') {
+    ++position;
+    while (*position != '\0' && *position != '"')
+      ++position;
+    // Without a closing quote there is no telling where the name ends, so
+    // the whole line is passed on.
+    if (*position == '\0')
+      return command_line;
+    ++position;
+  } else {
+    while (*position != '\0' && *position != ' ')
+      ++position;
+  }
+  while (*position == ' ')
+    ++position;
+  return position;
+}
+
+bool QuoteArgumentTail(const char* argument_tail, char* quoted,
+                       size_t quoted_size) {
+  size_t tail_length = StringLength(argument_tail);
+  bool quote_in_front = tail_length > 0 && argument_tail[0] != '"';
+  bool quote_behind = tail_length > 0 && argument_tail[tail_length - 1] != '"';
+  size_t quoted_length = tail_length + quote_in_front + quote_behind;
+  if (quoted_length >= quoted_size)
+    return false;
+
+  char* out = quoted;
+  if (quote_in_front)
+    *out++ = '"';
+  for (size_t i = 0; i < tail_length; ++i)
+    *out++ = argument_tail[i];
+  if (quote_behind)
+    *out++ = '"';
+  *out = '\0';
+  return true;
+}
+
+bool BuildEditorCommand(char* command, size_t command_size,
+                        const char* argument_tail) {
+  size_t path_length = 0;
+  while (path_length < command_size && command[path_length] != '\0')
+    ++path_length;
+  if (path_length == command_size)
+    return false;
+  if (*argument_tail == '\0')
+    return true;
+
+  // The quoted tail goes in behind the blank first, so a tail that does not
+  // fit leaves the path as it was.
+  size_t blank_and_path = path_length + 1;
+  if (blank_and_path >= command_size ||
+      !QuoteArgumentTail(argument_tail, command + blank_and_path,
+                         command_size - blank_and_path))
+    return false;
+  command[path_length] = ' ';
+  return true;
+}

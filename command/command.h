@@ -1,0 +1,39 @@
+#ifndef ZARVO_COMMAND_COMMAND_H_
+#define ZARVO_COMMAND_COMMAND_H_
+
+#include <stddef.h>
+
+/// The launcher's string logic: takes the program's own name off the raw
+/// command line and turns what is left, with the editor's path, into the
+/// command line that starts the editor. Only the double quote and the blank
+/// mean anything here; a tab is an ordinary character.
+
+/// The platform's path limit: the size of the buffer the editor's path is
+/// read into.
+const size_t CommandBufferSize = 260;
+
+/// The platform's command-line limit, the NUL included: the size of the
+/// buffer the editor command is formed in, so that any file name the launcher
+/// can be handed reaches the editor whole.
+const size_t CommandLineBufferSize = 32768;
+
+/// Returns the argument tail: the rest of |command_line| behind the program's
+/// own name and the blanks that follow it. Points into |command_line| and
+/// runs to its end; may be empty. Never fails.
+char* ExtractArgumentTail(char* command_line);
+
+/// Writes |argument_tail| into |quoted| as one quoted file name: a double
+/// quote is put in front unless the tail begins with one, and appended unless
+/// it ends with one. An empty tail stays empty. Returns false, and writes
+/// nothing, when the result and its NUL do not fit |quoted_size| bytes.
+bool QuoteArgumentTail(const char* argument_tail, char* quoted,
+                       size_t quoted_size);
+
+/// Appends a blank and the quoted |argument_tail| to the editor path held in
+/// |command|, a buffer of |command_size| bytes; an empty tail leaves the path
+/// as it is. Returns false, and leaves |command| untouched, when the result
+/// and its NUL do not fit or the path has no NUL within the buffer.
+bool BuildEditorCommand(char* command, size_t command_size,
+                        const char* argument_tail);
+
+#endif  // ZARVO_COMMAND_COMMAND_H_

@@ -1,0 +1,192 @@
+#include "command/command.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kEditor[] = "C:\\Program Files\\Zarvo\\Zarvo.exe";
+
+struct TailCase {
+  const char* name;
+  const char* command_line;
+  const char* tail;
+};
+
+const TailCase kTailCases[] = {
+    {"name alone", "notepad.exe", ""},
+    {"name and blanks", "notepad.exe   ", ""},
+    {"quoted name alone", "\"C:\\win dows\\notepad.exe\"", ""},
+    {"quoted name and blanks", "\"C:\\windows\\notepad.exe\"  ", ""},
+    {"empty line", "", ""},
+    {"name and file", "notepad.exe a.txt", "a.txt"},
+    {"several blanks are all skipped", "notepad.exe    a b.txt", "a b.txt"},
+    {"blanks at the end stay", "notepad.exe a.txt  ", "a.txt  "},
+    {"quoted name and file", "\"C:\\a b\\notepad.exe\" a.txt", "a.txt"},
+    {"text right behind the quoted name", "\"notepad.exe\"a.txt", "a.txt"},
+    {"unclosed quote is the whole line", "\"notepad.exe a.txt",
+     "\"notepad.exe a.txt"},
+    {"lone quote", "\"", "\""},
+    {"tab does not end a name", "notepad.exe\ta.txt", ""},
+    {"tab after a quoted name is kept", "\"notepad.exe\"\ta.txt", "\ta.txt"},
+    {"tab before a quoted name is part of it",
+     "\"\tnotepad.exe\" a.txt", "a.txt"},
+    {"tab after the blanks is kept", "notepad.exe  \ta.txt", "\ta.txt"},
+    {"quoted file", "notepad.exe \"a b.txt\"", "\"a b.txt\""},
+    {"quote inside an unquoted name", "note\"pad.exe a.txt", "a.txt"},
+};
+
+TEST(ExtractArgumentTailTest, Table) {
+  for (const TailCase& c : kTailCases) {
+    std::string line = c.command_line;
+    char* tail = ExtractArgumentTail(&line[0]);
+    EXPECT_STREQ(c.tail, tail) << c.name;
+    // The tail is a position inside the line, never a copy.
+    EXPECT_GE(tail, line.data()) << c.name;
+    EXPECT_LE(tail, line.data() + line.size()) << c.name;
+  }
+}
+
+struct CommandCase {
+  const char* name;
+  const char* path;
+  const char* command_line;
+  const char* command;
+};
+
+const CommandCase kCommandCases[] = {
+    // Empty tail: the path alone, not even a blank behind it.
+    {"no argument", kEditor, "notepad.exe", kEditor},
+    {"no argument, blanks behind the name", kEditor, "notepad.exe   ", kEditor},
+    {"quoted name, no argument", kEditor, "\"C:\\windows\\notepad.exe\" ",
+     kEditor},
+    {"tab behind an unquoted name", kEditor, "notepad.exe\ta.txt", kEditor},
+    // Neither end quoted: quotes on both sides.
+    {"plain file", "C:\\z.exe", "notepad.exe a.txt", "C:\\z.exe \"a.txt\""},
+    {"blanks in the file name", "C:\\z.exe", "notepad.exe C:\\my docs\\a b.txt",
+     "C:\\z.exe \"C:\\my docs\\a b.txt\""},
+    {"one character", "C:\\z.exe", "notepad.exe x", "C:\\z.exe \"x\""},
+    {"blanks at the end stay inside", "C:\\z.exe", "notepad.exe a.txt  ",
+     "C:\\z.exe \"a.txt  \""},
+    {"tab behind a quoted name", "C:\\z.exe", "\"notepad.exe\"\ta.txt",
+     "C:\\z.exe \"\ta.txt\""},
+    {"inner quotes are kept", "C:\\z.exe", "notepad.exe a\"b",
+     "C:\\z.exe \"a\"b\""},
+    // Quoted at both ends: unchanged.
+    {"quoted file", "C:\\z.exe", "notepad.exe \"a b.txt\"",
+     "C:\\z.exe \"a b.txt\""},
+    {"several quoted files", "C:\\z.exe", "notepad.exe \"a.txt\" \"b.txt\"",
+     "C:\\z.exe \"a.txt\" \"b.txt\""},
+    {"two quotes", "C:\\z.exe", "notepad.exe \"\"", "C:\\z.exe \"\""},
+    // Quoted in front only: a quote appended.
+    {"opening quote only", "C:\\z.exe", "notepad.exe \"a b.txt",
+     "C:\\z.exe \"a b.txt\""},
+    {"unclosed quote around the name", "C:\\z.exe", "\"notepad.exe a.txt",
+     "C:\\z.exe \"notepad.exe a.txt\""},
+    // Quoted behind only: a quote put in front.
+    {"closing quote only", "C:\\z.exe", "notepad.exe a b.txt\"",
+     "C:\\z.exe \"a b.txt\""},
+    // A lone double quote passes as it is.
+    {"lone quote", "C:\\z.exe", "notepad.exe \"", "C:\\z.exe \""},
+    {"lone quote as the whole line", "C:\\z.exe", "\"", "C:\\z.exe \""},
+    // The path is used as read.
+    {"path with blanks is not quoted", "C:\\Program Files\\z.exe",
+     "notepad.exe a", "C:\\Program Files\\z.exe \"a\""},
+    {"empty path", "", "notepad.exe a", " \"a\""},
+    {"variables are not expanded", "%ProgramFiles%\\z.exe", "notepad.exe a",
+     "%ProgramFiles%\\z.exe \"a\""},
+};
+
+TEST(BuildEditorCommandTest, Table) {
+  for (const CommandCase& c : kCommandCases) {
+    std::string line = c.command_line;
+    char command[CommandBufferSize];
+    strcpy(command, c.path);
+    EXPECT_TRUE(BuildEditorCommand(command, sizeof command,
+                                   ExtractArgumentTail(&line[0])))
+        << c.name;
+    EXPECT_STREQ(c.command, command) << c.name;
+  }
+}
+
+// Fills a buffer exactly the size of the result, with a guard byte behind it
+// that must survive.
+TEST(BuildEditorCommandTest, LongTailsReachTheCommandWhole) {
+  for (size_t length : {259u, 260u, 300u, 5000u, 32000u}) {
+    std::string tail(length, 'a');
+    tail[length / 2] = ' ';
+    std::string expected = std::string(kEditor) + " \"" + tail + "\"";
+
+    std::vector<char> command(expected.size() + 2, '#');
+    strcpy(command.data(), kEditor);
+    ASSERT_TRUE(BuildEditorCommand(command.data(), command.size() - 1,
+                                   tail.c_str()))
+        << length;
+    EXPECT_EQ(expected, command.data()) << length;
+    EXPECT_EQ('#', command.back()) << length;
+  }
+}
+
+TEST(BuildEditorCommandTest, LongestTailThatFitsTheCommandLineLimit) {
+  std::vector<char> command(CommandLineBufferSize);
+  strcpy(command.data(), kEditor);
+  // Path, blank, two quotes and the NUL take the rest.
+  std::string tail(CommandLineBufferSize - strlen(kEditor) - 4, 'a');
+  ASSERT_TRUE(BuildEditorCommand(command.data(), command.size(), tail.c_str()));
+  EXPECT_EQ(CommandLineBufferSize - 1, strlen(command.data()));
+  EXPECT_EQ('"', command[CommandLineBufferSize - 2]);
+}
+
+struct RefusedCase {
+  const char* name;
+  size_t buffer_size;
+  const char* path;
+  std::string tail;
+};
+
+TEST(BuildEditorCommandTest, RefusesWhatDoesNotFitAndLeavesThePath) {
+  const RefusedCase cases[] = {
+      // 9 bytes of path and blank, 2 of quotes, 1 NUL.
+      {"one byte short", 9 + 100 + 2, "C:\\z.exe", std::string(100, 'a')},
+      {"quoted at both ends, one byte short", 9 + 100, "C:\\z.exe",
+       "\"" + std::string(98, 'a') + "\""},
+      {"only the blank fits", 10, "C:\\z.exe", "a"},
+      {"path fills the buffer", 9, "C:\\z.exe", "a"},
+      {"past the command-line limit", CommandLineBufferSize, "C:\\z.exe",
+       std::string(CommandLineBufferSize, 'a')},
+  };
+  for (const RefusedCase& c : cases) {
+    // Guard bytes behind the buffer must survive.
+    std::vector<char> command(c.buffer_size + 16, '#');
+    strcpy(command.data(), c.path);
+    EXPECT_FALSE(
+        BuildEditorCommand(command.data(), c.buffer_size, c.tail.c_str()))
+        << c.name;
+    EXPECT_STREQ(c.path, command.data()) << c.name;
+    for (size_t i = strlen(c.path) + 1; i < command.size(); ++i)
+      ASSERT_EQ('#', command[i]) << c.name << " wrote byte " << i;
+  }
+}
+
+TEST(BuildEditorCommandTest, RefusesAPathWithoutNul) {
+  char command[8];
+  memset(command, 'p', sizeof command);
+  EXPECT_FALSE(BuildEditorCommand(command, sizeof command, "a"));
+  EXPECT_FALSE(BuildEditorCommand(command, sizeof command, ""));
+  EXPECT_EQ(std::string(8, 'p'), std::string(command, sizeof command));
+}
+
+TEST(QuoteArgumentTailTest, QuotedTailFillsItsBufferExactly) {
+  char quoted[6];
+  EXPECT_TRUE(QuoteArgumentTail("abc", quoted, sizeof quoted));
+  EXPECT_STREQ("\"abc\"", quoted);
+  memset(quoted, '#', sizeof quoted);
+  EXPECT_FALSE(QuoteArgumentTail("abcd", quoted, sizeof quoted));
+  EXPECT_EQ(std::string(6, '#'), std::string(quoted, sizeof quoted));
+}
+
+}  // namespace

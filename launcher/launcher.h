@@ -1,0 +1,20 @@
+#ifndef ZARVO_LAUNCHER_LAUNCHER_H_
+#define ZARVO_LAUNCHER_LAUNCHER_H_
+
+#include "launcher/platform.h"
+
+/// The launcher's entry function, called once by the start-up: reads the
+/// editor's path from HKEY_CURRENT_USER\Software\Zarvo, value ZarvoPath, and
+/// starts the editor with |argument_tail| quoted as one file name; when the
+/// path can't be read it tells the user so in a message box instead. Uses
+/// neither instance handle nor |show_state|. Always returns 0.
+int WINAPI LauncherMain(HINSTANCE instance, HINSTANCE previous_instance,
+                        LPSTR argument_tail, int show_state);
+
+/// Reads ZarvoPath from |key| into |path| (at least CommandBufferSize bytes)
+/// as a NUL-ended string, reading at most CommandBufferSize bytes. Returns
+/// false when the value can't be read, is longer than that, or fills it
+/// without a NUL.
+bool ReadEditorPath(HKEY key, char* path);
+
+#endif  // ZARVO_LAUNCHER_LAUNCHER_H_

@@ -1,0 +1,126 @@
+#include "launcher/launcher.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "command/command.h"
+#include "launcher/platform_fake.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const char kOpen[] =
+    "RegOpenKeyExA(HKEY_CURRENT_USER, \"Software\\Zarvo\", 0, 1)";
+const char kQuery[] =
+    "RegQueryValueExA(key, \"ZarvoPath\", NULL, NULL, pointer, 260)";
+const char kQueryWithoutKey[] =
+    "RegQueryValueExA(NULL, \"ZarvoPath\", NULL, NULL, pointer, 260)";
+const char kMessage[] =
+    "MessageBoxA(NULL, \"Couldn't find Zarvo.exe! Try to find this file and "
+    "run it.\", \"Error\", 0)";
+const char kClose[] = "RegCloseKey(key)";
+
+std::string Started(const std::string& command) {
+  return "WinExec(\"" + command + "\", 1)";
+}
+
+// Runs LauncherMain as the start-up does, on a copy of |argument_tail|.
+int RunLauncher(const std::string& argument_tail, int show_state = 1) {
+  std::string tail = argument_tail;
+  return LauncherMain(reinterpret_cast<HINSTANCE>(0x400000), NULL, &tail[0],
+                      show_state);
+}
+
+TEST(LauncherMainTest, StartsTheEditorWithTheQuotedTail) {
+  ResetFakePlatform(std::string("C:\\Program Files\\Zarvo\\Zarvo.exe\0", 34));
+  EXPECT_EQ(0, RunLauncher("C:\\my notes.txt"));
+  EXPECT_EQ((Calls{kOpen, kQuery,
+                   Started("C:\\Program Files\\Zarvo\\Zarvo.exe "
+                           "\"C:\\my notes.txt\""),
+                   kClose}),
+            GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, StartsTheEditorAloneWithoutATail) {
+  ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+  EXPECT_EQ(0, RunLauncher(""));
+  EXPECT_EQ((Calls{kOpen, kQuery, Started("C:\\z.exe"), kClose}),
+            GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, StartsTheEditorShownNormallyWhateverItsOwnShowState) {
+  for (int show_state : {0, 1, 2, 3, 6, 7}) {
+    ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+    EXPECT_EQ(0, RunLauncher("a", show_state));
+    EXPECT_EQ(Started("C:\\z.exe \"a\""), GetFakePlatform().calls[2])
+        << show_state;
+  }
+}
+
+TEST(LauncherMainTest, MissingValueShowsTheMessageThenClosesTheKey) {
+  ResetFakePlatform("").value_exists = false;
+  EXPECT_EQ(0, RunLauncher("a.txt"));
+  EXPECT_EQ((Calls{kOpen, kQuery, kMessage, kClose}), GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, MissingKeyShowsTheMessageAndClosesNothing) {
+  ResetFakePlatform("").key_exists = false;
+  EXPECT_EQ(0, RunLauncher("a.txt"));
+  EXPECT_EQ((Calls{kOpen, kQueryWithoutKey, kMessage}),
+            GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, CommandTooLongForTheCommandLineStartsNothing) {
+  ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+  EXPECT_EQ(0, RunLauncher(std::string(CommandLineBufferSize, 'a')));
+  EXPECT_EQ((Calls{kOpen, kQuery, kClose}), GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, TailOfThirtyThousandCharactersReachesTheEditor) {
+  ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+  std::string tail(30000, 'a');
+  EXPECT_EQ(0, RunLauncher(tail));
+  EXPECT_EQ(Started("C:\\z.exe \"" + tail + "\""), GetFakePlatform().calls[2]);
+}
+
+struct ValueCase {
+  const char* name;
+  std::string value;      // as stored, NULs included
+  const char* started;    // the command started, or NULL for the message
+};
+
+// A path of |length| characters ending in "z.exe".
+std::string PathOfLength(size_t length) {
+  return "C:\\" + std::string(length - 8, 'd') + "z.exe";
+}
+
+TEST(LauncherMainTest, ValuesOfEveryLength) {
+  const std::string path258 = PathOfLength(258);
+  const std::string path259 = PathOfLength(259);
+  const std::string path260 = PathOfLength(260);
+  const std::string started258 = path258 + " \"a\"";
+  const std::string started259 = path259 + " \"a\"";
+  const ValueCase cases[] = {
+      {"259 bytes with the NUL", path258 + '\0', started258.c_str()},
+      {"260 bytes with the NUL", path259 + '\0', started259.c_str()},
+      {"261 bytes with the NUL", path260 + '\0', NULL},
+      {"259 bytes without a NUL", path259, started259.c_str()},
+      {"260 bytes without a NUL", path260, NULL},
+      {"short without a NUL", "C:\\z.exe", "C:\\z.exe \"a\""},
+      {"NUL inside ends the path", std::string("C:\\z.exe\0junk\0", 14),
+       "C:\\z.exe \"a\""},
+      {"empty value", "", " \"a\""},
+  };
+  for (const ValueCase& c : cases) {
+    ResetFakePlatform(c.value);
+    EXPECT_EQ(0, RunLauncher("a")) << c.name;
+    const std::string third = c.started ? Started(c.started) : kMessage;
+    EXPECT_EQ((Calls{kOpen, kQuery, third, kClose}), GetFakePlatform().calls)
+        << c.name;
+  }
+}
+
+}  // namespace

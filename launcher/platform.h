@@ -1,0 +1,54 @@
+#ifndef ZARVO_LAUNCHER_PLATFORM_H_
+#define ZARVO_LAUNCHER_PLATFORM_H_
+
+/// The Windows calls and types the launcher uses, under Windows' own names.
+/// On Windows they come from <windows.h> and the system's DLLs. Elsewhere
+/// this declares the same few names, so that LauncherMain builds natively and
+/// its tests link a recording fake (platform_fake.cc) in Windows' place.
+
+#ifdef _WIN32
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#else
+
+#include <stdint.h>
+
+#define WINAPI
+
+typedef int32_t LONG;
+typedef uint32_t DWORD;
+typedef DWORD* LPDWORD;
+typedef DWORD REGSAM;
+typedef unsigned int UINT;
+typedef unsigned char BYTE;
+typedef BYTE* LPBYTE;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef struct HINSTANCE__* HINSTANCE;
+typedef struct HKEY__* HKEY;
+typedef HKEY* PHKEY;
+typedef struct HWND__* HWND;
+
+#define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001)
+#define KEY_QUERY_VALUE 0x0001
+#define ERROR_SUCCESS 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_MORE_DATA 234
+#define MB_OK 0x00000000
+#define IDOK 1
+#define SW_SHOWNORMAL 1
+
+LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
+                          REGSAM desired_access, PHKEY result);
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
+                             LPDWORD type, LPBYTE data, LPDWORD data_size);
+LONG WINAPI RegCloseKey(HKEY key);
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+UINT WINAPI WinExec(LPCSTR command_line, UINT show_command);
+
+#endif  // _WIN32
+
+#endif  // ZARVO_LAUNCHER_PLATFORM_H_

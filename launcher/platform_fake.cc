@@ -1,0 +1,101 @@
+#include "launcher/platform_fake.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "launcher/platform.h"
+
+namespace {
+
+FakePlatform g_platform;
+
+// A handle value that no real key has.
+HKEY const kOpenKey = reinterpret_cast<HKEY>(0x1234);
+
+std::string Describe(HKEY key) {
+  if (key == HKEY_CURRENT_USER)
+    return "HKEY_CURRENT_USER";
+  if (key == kOpenKey)
+    return "key";
+  if (key == NULL)
+    return "NULL";
+  return "unknown key";
+}
+
+std::string Describe(const void* pointer) {
+  return pointer == NULL ? "NULL" : "pointer";
+}
+
+std::string Describe(unsigned long number) {
+  char text[32];
+  snprintf(text, sizeof text, "%lu", number);
+  return text;
+}
+
+std::string Quote(const char* text) {
+  return text == NULL ? "NULL" : "\"" + std::string(text) + "\"";
+}
+
+}  // namespace
+
+FakePlatform& ResetFakePlatform(const std::string& value) {
+  g_platform = FakePlatform();
+  g_platform.value = value;
+  return g_platform;
+}
+
+FakePlatform& GetFakePlatform() { return g_platform; }
+
+LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
+                          REGSAM desired_access, PHKEY result) {
+  g_platform.calls.push_back("RegOpenKeyExA(" + Describe(key) + ", " +
+                             Quote(sub_key) + ", " + Describe(options) +
+                             ", " + Describe(desired_access) + ")");
+  bool found = key == HKEY_CURRENT_USER && strcmp(sub_key, "Software\\Zarvo") == 0 &&
+               g_platform.key_exists;
+  // On failure the handle is left as it was, so a launcher that relies on it
+  // being emptied shows.
+  if (!found)
+    return ERROR_FILE_NOT_FOUND;
+  *result = kOpenKey;
+  return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
+                             LPDWORD type, LPBYTE data, LPDWORD data_size) {
+  g_platform.calls.push_back(
+      "RegQueryValueExA(" + Describe(key) + ", " + Quote(value_name) + ", " +
+      Describe(reserved) + ", " + Describe(type) + ", " + Describe(data) +
+      ", " + Describe(*data_size) + ")");
+  if (key != kOpenKey)
+    return ERROR_INVALID_HANDLE;
+  if (!g_platform.value_exists || strcmp(value_name, "ZarvoPath") != 0)
+    return ERROR_FILE_NOT_FOUND;
+  DWORD capacity = *data_size;
+  *data_size = g_platform.value.size();
+  if (g_platform.value.size() > capacity)
+    return ERROR_MORE_DATA;
+  // The launcher's buffer is uninitialised stack: fill all the room it offers
+  // with junk first, so that a path the launcher fails to end shows.
+  memset(data, '#', capacity);
+  memcpy(data, g_platform.value.data(), g_platform.value.size());
+  return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegCloseKey(HKEY key) {
+  g_platform.calls.push_back("RegCloseKey(" + Describe(key) + ")");
+  return key == kOpenKey ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  g_platform.calls.push_back("MessageBoxA(" + Describe(owner) + ", " +
+                             Quote(text) + ", " + Quote(caption) + ", " +
+                             Describe(type) + ")");
+  return IDOK;
+}
+
+UINT WINAPI WinExec(LPCSTR command_line, UINT show_command) {
+  g_platform.calls.push_back("WinExec(" + Quote(command_line) + ", " +
+                             Describe(show_command) + ")");
+  return 33;  // Anything above 31 means the program was started.
+}

@@ -1,0 +1,23 @@
+#ifndef ZARVO_LAUNCHER_PLATFORM_FAKE_H_
+#define ZARVO_LAUNCHER_PLATFORM_FAKE_H_
+
+#include <string>
+#include <vector>
+
+/// A stand-in for the registry, the message box and the process start, for
+/// the native tests: it holds one per-user key with one value, behaves as the
+/// real calls do for it, and records every call with its arguments.
+struct FakePlatform {
+  bool key_exists = true;
+  bool value_exists = true;
+  std::string value;  ///< The value's bytes exactly as stored, NULs included.
+  std::vector<std::string> calls;
+};
+
+/// Resets the fake to a key holding |value|, with nothing recorded.
+FakePlatform& ResetFakePlatform(const std::string& value);
+
+/// The fake's state, as the faked calls see it.
+FakePlatform& GetFakePlatform();
+
+#endif  // ZARVO_LAUNCHER_PLATFORM_FAKE_H_
