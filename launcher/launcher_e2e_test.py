@@ -1,0 +1,313 @@
+"""End-to-end tests of the launcher under Wine.
+
+The x86-64 build of notepad.exe, made from the same sources as the 32-bit one,
+runs in a scratch Wine prefix against the real registry, a real process start
+and a real message box on an Xvfb display. The configured editor is
+recorder.exe, which writes down the command line and show state it received;
+starter.exe starts the launcher with an exact raw command line, untouched by
+any shell, and reports its exit code; box_reader.exe reads a message box and
+presses its OK button.
+"""
+
+import itertools
+import os
+import shutil
+import subprocess
+import time
+from pathlib import Path, PureWindowsPath
+
+import pytest
+
+ROOT = Path(__file__).resolve().parent.parent
+BUILD = Path(os.environ.get("ZARVO_WINE_BUILD", ROOT / "build" / "x86_64"))
+
+LAUNCHER = r"C:\zarvo\notepad.exe"
+RECORDER = r"C:\zarvo\recorder.exe"
+RECORD = r"C:\zarvo\record.txt"
+MESSAGE = "Couldn't find Zarvo.exe! Try to find this file and run it."
+KEY = r"HKCU\Software\Zarvo"
+
+SW_HIDE, SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED = 0, 1, 2, 3
+SW_SHOWMINNOACTIVE = 7
+
+
+def long_path(length):
+    """A path to recorder.exe of exactly |length| characters."""
+    head, tail = "C:\\zarvo\\long\\", "\\recorder.exe"
+    return head + "d" * (length - len(head) - len(tail)) + tail
+
+
+class Wine:
+    """A scratch Wine prefix with the launcher and its helpers in C:\\zarvo."""
+
+    def __init__(self, prefix, env):
+        self.prefix = prefix
+        self.env = env
+        self.output_numbers = itertools.count()
+
+    def host_path(self, windows_path):
+        parts = PureWindowsPath(windows_path).parts
+        assert parts[0].upper() == "C:\\", windows_path
+        return self.prefix.joinpath("drive_c", *parts[1:])
+
+    def run(self, *args, timeout=60):
+        """Runs a Windows program to its end; returns (exit code, output)."""
+        process = self.start(*args)
+        try:
+            returncode = process.wait(timeout=timeout)
+        finally:
+            process.kill()
+        return returncode, process.output.read_text(errors="replace")
+
+    def start(self, *args):
+        """Starts a Windows program; its output goes to process.output.
+
+        The output goes to a file, not a pipe: programs that Wine starts on
+        the side inherit the pipe and would hold it open long after."""
+        output = self.prefix / "output" / str(next(self.output_numbers))
+        output.parent.mkdir(exist_ok=True)
+        with open(output, "wb") as file:
+            process = subprocess.Popen(["wine", *args], env=self.env,
+                                       stdin=subprocess.DEVNULL, stdout=file,
+                                       stderr=subprocess.STDOUT)
+        process.output = output
+        return process
+
+    def reg(self, *args):
+        returncode, _ = self.run("reg", *args)
+        return returncode == 0
+
+    def configure(self, editor_path):
+        """Stores |editor_path| as ZarvoPath; None removes the value."""
+        if editor_path is None:
+            self.reg("add", KEY, "/f")
+            self.reg("delete", KEY, "/v", "ZarvoPath", "/f")
+        else:
+            assert self.reg("add", KEY, "/v", "ZarvoPath", "/d", editor_path,
+                            "/f")
+
+    def remove_key(self):
+        self.reg("delete", KEY, "/f")
+
+    def install(self, build_file, windows_path):
+        target = self.host_path(windows_path)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(BUILD / build_file, target)
+
+    def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
+        """Starts the launcher through starter.exe; returns the starter."""
+        self.host_path(RECORD).unlink(missing_ok=True)
+        command_file = r"C:\zarvo\command-line.txt"
+        self.host_path(command_file).write_bytes(command_line.encode("ascii"))
+        return self.start(r"C:\zarvo\starter.exe", LAUNCHER, str(show_state),
+                          command_file)
+
+    def launch(self, command_line, show_state=SW_SHOWNORMAL):
+        """Runs the launcher to its end; returns its exit code."""
+        starter = self.start_launcher(command_line, show_state)
+        returncode = starter.wait(timeout=60)
+        output = starter.output.read_text(errors="replace")
+        assert output.strip() == "exit code %d" % returncode, output
+        return returncode
+
+    def record(self, wait=20):
+        """The show state and command line the editor was started with, or
+        None when no editor started within |wait| seconds."""
+        record = self.host_path(RECORD)
+        deadline = time.monotonic() + wait
+        while not record.exists():
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.05)
+        show_state, command_line = record.read_bytes().decode(
+            "ascii").split("\n", 1)
+        return int(show_state), command_line
+
+
+@pytest.fixture(scope="session")
+def display():
+    """A display of our own, so message boxes really appear."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+         "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = os.read(read_end, 16).decode().strip()
+    os.close(read_end)
+    assert number, "Xvfb did not start"
+    yield ":" + number
+    xvfb.terminate()
+    xvfb.wait()
+
+
+@pytest.fixture(scope="session")
+def wine(tmp_path_factory, display):
+    prefix = tmp_path_factory.mktemp("wine") / "prefix"
+    env = dict(os.environ,
+               WINEPREFIX=str(prefix),
+               WINEDEBUG="-all",
+               # No Mono or Gecko installers; our notepad.exe before Wine's.
+               WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n",
+               DISPLAY=display,
+               ZARVO_RECORD=RECORD)
+    subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300,
+                   stdin=subprocess.DEVNULL, capture_output=True)
+    # A server that stays up between commands spares each of them its start.
+    subprocess.run(["wineserver", "-k"], env=env, timeout=60)
+    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
+    wine = Wine(prefix, env)
+    for name in ("notepad.exe", "recorder.exe", "starter.exe",
+                 "box_reader.exe"):
+        wine.install(name, "C:\\zarvo\\" + name)
+    yield wine
+    subprocess.run(["wineserver", "-k"], env=env, timeout=60)
+    shutil.rmtree(prefix, ignore_errors=True)
+
+
+# (case, the launcher's raw command line, its show state, the tail the editor
+# is handed behind its path, or None for the path alone)
+COMMAND_LINES = [
+    ("no argument", "notepad.exe", SW_SHOWNORMAL, None),
+    ("blanks behind the name", "notepad.exe   ", SW_SHOWNORMAL, None),
+    ("quoted name alone", '"C:\\zarvo\\notepad.exe"', SW_SHOWNORMAL, None),
+    ("plain name and file", "notepad.exe C:\\a.txt", SW_SHOWNORMAL,
+     '"C:\\a.txt"'),
+    ("quoted name and file", '"C:\\zarvo\\notepad.exe"  C:\\a.txt',
+     SW_SHOWNORMAL, '"C:\\a.txt"'),
+    ("file right behind the quoted name", '"C:\\zarvo\\notepad.exe"C:\\a.txt',
+     SW_SHOWNORMAL, '"C:\\a.txt"'),
+    ("file name with blanks", "notepad.exe C:\\my files\\a b.txt",
+     SW_SHOWNORMAL, '"C:\\my files\\a b.txt"'),
+    ("file name already quoted", 'notepad.exe "C:\\my files\\a b.txt"',
+     SW_SHOWNORMAL, '"C:\\my files\\a b.txt"'),
+    ("several quoted names", 'notepad.exe "a.txt" "b.txt"', SW_SHOWNORMAL,
+     '"a.txt" "b.txt"'),
+    ("opening quote only", 'notepad.exe "a b.txt', SW_SHOWNORMAL,
+     '"a b.txt"'),
+    ("closing quote only", 'notepad.exe a b.txt"', SW_SHOWNORMAL,
+     '"a b.txt"'),
+    ("unclosed quote", '"C:\\zarvo\\notepad.exe a.txt', SW_SHOWNORMAL,
+     '"C:\\zarvo\\notepad.exe a.txt"'),
+    ("lone quote", 'notepad.exe "', SW_SHOWNORMAL, '"'),
+    ("one character", "notepad.exe x", SW_SHOWNORMAL, '"x"'),
+    ("blanks at the end", "notepad.exe a.txt  ", SW_SHOWNORMAL, '"a.txt  "'),
+    ("tab behind an unquoted name", "notepad.exe\ta.txt", SW_SHOWNORMAL, None),
+    ("tab behind a quoted name", '"notepad.exe"\ta.txt', SW_SHOWNORMAL,
+     '"\ta.txt"'),
+    ("tab inside a quoted name", '"\tnotepad.exe" a.txt', SW_SHOWNORMAL,
+     '"a.txt"'),
+    ("started hidden", "notepad.exe a.txt", SW_HIDE, '"a.txt"'),
+    ("started minimised", "notepad.exe a.txt", SW_SHOWMINNOACTIVE,
+     '"a.txt"'),
+    ("started maximised", "notepad.exe a.txt", SW_SHOWMAXIMIZED, '"a.txt"'),
+    ("tail of 300 characters", "notepad.exe " + "a" * 300, SW_SHOWNORMAL,
+     '"' + "a" * 300 + '"'),
+    ("tail of 32,000 characters", "notepad.exe " + "b c" * 10666 + "dd",
+     SW_SHOWNORMAL, '"' + "b c" * 10666 + 'dd"'),
+]
+
+
+@pytest.mark.parametrize("command_line, show_state, tail",
+                         [case[1:] for case in COMMAND_LINES],
+                         ids=[case[0] for case in COMMAND_LINES])
+def test_editor_gets_the_tail_as_one_file_name(wine, command_line, show_state,
+                                               tail):
+    wine.configure(RECORDER)
+    assert wine.launch(command_line, show_state) == 0
+    expected = RECORDER if tail is None else RECORDER + " " + tail
+    assert wine.record() == (SW_SHOWNORMAL, expected)
+
+
+EDITOR_PATHS = [
+    ("under Program Files, with blanks",
+     "C:\\Program Files\\Zarvo Editor\\recorder.exe"),
+    ("259 characters, 260 bytes with the NUL", long_path(259)),
+]
+
+
+@pytest.mark.parametrize("editor_path", [case[1] for case in EDITOR_PATHS],
+                         ids=[case[0] for case in EDITOR_PATHS])
+def test_editor_path_is_started_as_stored(wine, editor_path):
+    wine.install("recorder.exe", editor_path)
+    wine.configure(editor_path)
+    assert wine.launch("notepad.exe my notes.txt") == 0
+    # Having found the program behind a head with blanks, Wine quotes that
+    # head in the command line it hands on; Windows leaves it as it is.
+    show_state, command_line = wine.record()
+    assert show_state == SW_SHOWNORMAL
+    assert command_line in (editor_path + ' "my notes.txt"',
+                            '"' + editor_path + '" "my notes.txt"')
+
+
+def test_editor_that_does_not_exist_starts_nothing_and_shows_nothing(wine):
+    wine.configure("C:\\zarvo\\no such editor.exe")
+    # A box would hold the launcher until dismissed: its end proves none came.
+    assert wine.launch("notepad.exe a.txt") == 0
+    assert wine.record(wait=2) is None
+
+
+def missing_key(wine):
+    wine.remove_key()
+
+
+def missing_value(wine):
+    wine.configure(None)
+
+
+def value_of_261_bytes(wine):
+    path = long_path(260)
+    wine.install("recorder.exe", path)
+    wine.configure(path)
+
+
+@pytest.mark.parametrize("make_missing",
+                         [missing_key, missing_value, value_of_261_bytes])
+def test_missing_editor_path_shows_the_message_box(wine, make_missing):
+    make_missing(wine)
+    starter = wine.start_launcher("notepad.exe a.txt")
+
+    # A real window with that caption on the display.
+    found = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Error$"],
+        env=wine.env, capture_output=True, text=True, timeout=60)
+    assert found.stdout.strip(), "no window captioned Error on the display"
+    assert starter.poll() is None, "the launcher ended while the box was up"
+
+    returncode, box = wine.run(r"C:\zarvo\box_reader.exe", "Error", "30000")
+    assert returncode == 0, box
+    lines = box.splitlines()
+    assert lines[0] == "caption: Error"
+    # Just the text and one OK button: no icon, no other button.
+    assert sorted(lines[1:]) == ["Button 1 OK", "Static 65535 " + MESSAGE]
+
+    assert starter.wait(timeout=60) == 0
+    assert starter.output.read_text().strip() == "exit code 0"
+    assert wine.record(wait=2) is None
+
+
+@pytest.fixture(scope="module")
+def in_place(wine):
+    """The launcher in the system editor's places, .txt files opening with it."""
+    for folder in ("C:\\windows", "C:\\windows\\system32"):
+        wine.install("notepad.exe", folder + "\\notepad.exe")
+    assert wine.reg("add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f")
+    document = "C:\\zarvo docs\\my notes.txt"
+    wine.host_path(document).parent.mkdir(parents=True, exist_ok=True)
+    wine.host_path(document).write_text("Hello from the shell.\r\n")
+    return document
+
+
+def test_text_file_opened_through_the_shell_reaches_the_editor(wine, in_place):
+    wine.configure(RECORDER)
+    wine.host_path(RECORD).unlink(missing_ok=True)
+    assert wine.run("start", in_place)[0] == 0
+    assert wine.record() == (SW_SHOWNORMAL, RECORDER + ' "' + in_place + '"')
+
+
+def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
+    wine.configure(RECORDER)
+    wine.host_path(RECORD).unlink(missing_ok=True)
+    assert wine.run("notepad")[0] == 0
+    assert wine.record() == (SW_SHOWNORMAL, RECORDER)

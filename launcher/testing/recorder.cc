@@ -1,0 +1,39 @@
+// Stands in for the configured editor in the end-to-end tests. Writes the show
+// state it was started with (-1 for none) and, on the next line, its exact
+// command line to the file named by ZARVO_RECORD, then ends. The file appears
+// whole or not at all.
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  char record_path[MAX_PATH];
+  DWORD length =
+      GetEnvironmentVariableA("ZARVO_RECORD", record_path, sizeof record_path);
+  if (length == 0 || length >= sizeof record_path - 8)
+    return 1;
+  char partial_path[MAX_PATH];
+  snprintf(partial_path, sizeof partial_path, "%s.part", record_path);
+
+  STARTUPINFOA startup;
+  GetStartupInfoA(&startup);
+  int show_state =
+      (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
+  char header[16];
+  int header_length = snprintf(header, sizeof header, "%d\n", show_state);
+  const char* command_line = GetCommandLineA();
+
+  HANDLE file = CreateFileA(partial_path, GENERIC_WRITE, 0, NULL,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return 1;
+  DWORD written;
+  BOOL ok = WriteFile(file, header, header_length, &written, NULL) &&
+            WriteFile(file, command_line, strlen(command_line), &written, NULL);
+  CloseHandle(file);
+  if (!ok || !MoveFileExA(partial_path, record_path, MOVEFILE_REPLACE_EXISTING))
+    return 1;
+  return 0;
+}
