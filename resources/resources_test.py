@@ -1,0 +1,109 @@
+"""Checks of the resources that the 32-bit notepad.exe carries."""
+
+import os
+import struct
+from pathlib import Path
+
+import pefile
+import pytest
+
+ROOT = Path(__file__).resolve().parent.parent
+EXECUTABLE = Path(os.environ.get("ZARVO_NOTEPAD_EXE",
+                                 ROOT / "build" / "i686" / "notepad.exe"))
+
+SLOVAK = 0x041B
+RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
+RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
+RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
+
+
+@pytest.fixture(scope="module")
+def pe():
+    return pefile.PE(str(EXECUTABLE))
+
+
+def resources(pe, resource_type):
+    """{name or id: {language: bytes}} of one resource type."""
+    found = {}
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id != resource_type:
+            continue
+        for entry in kind.directory.entries:
+            key = str(entry.name) if entry.name is not None else entry.id
+            found[key] = {
+                language.id: pe.get_data(language.data.struct.OffsetToData,
+                                         language.data.struct.Size)
+                for language in entry.directory.entries}
+    return found
+
+
+def test_carries_nothing_but_the_icon_its_group_and_the_version(pe):
+    kinds = {kind.id for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries}
+    assert kinds == {RT_ICON, RT_GROUP_ICON, RT_VERSION}
+
+
+def test_icon_is_one_32_by_32_image_at_8_bits(pe):
+    icons = resources(pe, RT_ICON)
+    assert list(icons) == [1]
+    assert list(icons[1]) == [SLOVAK]
+    image = icons[1][SLOVAK]
+    assert len(image) == 2216
+    (header_size, width, height, planes, bits, compression, _, _, _, colours,
+     _) = struct.unpack_from("<IiiHHIIiiII", image)
+    # The height counts the colour bitmap and the mask.
+    assert (header_size, width, height, planes, bits, compression) == \
+        (40, 32, 64, 1, 8, 0)
+    assert colours in (0, 256)
+
+
+def test_icon_group_IDI_ICON1_holds_that_icon_alone(pe):
+    groups = resources(pe, RT_GROUP_ICON)
+    assert list(groups) == ["IDI_ICON1"]
+    assert list(groups["IDI_ICON1"]) == [SLOVAK]
+    group = groups["IDI_ICON1"][SLOVAK]
+    reserved, kind, count = struct.unpack_from("<HHH", group)
+    assert (reserved, kind, count) == (0, 1, 1)
+    width, height, colours, _, planes, bits, size, icon_id = \
+        struct.unpack_from("<BBBBHHIH", group, 6)
+    assert (width, height, colours, planes, bits, size, icon_id) == \
+        (32, 32, 0, 1, 8, 2216, 1)
+
+
+def test_version_block_one(pe):
+    versions = resources(pe, RT_VERSION)
+    assert list(versions) == [1]
+    assert list(versions[1]) == [SLOVAK]
+
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    assert (fixed.FileVersionMS, fixed.FileVersionLS) == (0x00010000, 0x00000001)
+    assert (fixed.ProductVersionMS, fixed.ProductVersionLS) == \
+        (0x00010000, 0x00000001)
+    assert fixed.FileFlagsMask == 0x17
+    assert fixed.FileFlags == 0
+    assert fixed.FileOS == 4  # VOS__WINDOWS32
+    assert fixed.FileType == 1  # VFT_APP
+    assert fixed.FileSubtype == 0
+    assert (fixed.FileDateMS, fixed.FileDateLS) == (0, 0)
+
+
+def test_version_strings_and_translation(pe):
+    tables = [table for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
+              for table in info.StringTable]
+    assert [table.LangID for table in tables] == [b"041b04b0"]
+    strings = {key.decode(): value.decode()
+               for key, value in tables[0].entries.items()}
+    assert strings == {
+        "Comments": "This file only starts the editor set up for Zarvo.",
+        "CompanyName": "Zarvo Project",
+        "FileDescription": "Zarvo Launcher Application",
+        "FileVersion": "1, 0, 0, 1",
+        "InternalName": "Zarvo Launcher",
+        "LegalCopyright": "Copyright (C) 2026 Zarvo Project",
+        "OriginalFilename": "notepad.exe",
+        "ProductName": " Zarvo Launcher Application",
+        "ProductVersion": "1, 0, 0, 1",
+    }
+
+    translations = [var.entry for info in pe.FileInfo[0]
+                    if info.Key == b"VarFileInfo" for var in info.Var]
+    assert translations == [{b"Translation": "0x041b 0x04b0"}]

@@ -1,0 +1,52 @@
+#!/bin/bash
+# Builds notepad.exe and shows it at work under Wine: in a scratch prefix the
+# launcher takes the system editor's place, ZarvoPath names Wine's WordPad,
+# and opening a sample text file with "notepad" brings it up in WordPad.
+# Saves a screenshot of that and says where. Wine here runs only 64-bit
+# programs, so this runs the x86-64 build of the same sources.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build-windows.sh
+
+screenshot=$PWD/build/demo/wordpad.png
+mkdir -p "$(dirname "$screenshot")"
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$scratch/prefix wineserver -k 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+if [[ -z ${DISPLAY:-} ]]; then
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$scratch/display" \
+    >/dev/null 2>&1 &
+  xvfb_pid=$!
+  while [[ ! -s $scratch/display ]]; do sleep 0.1; done
+  export DISPLAY=:$(cat "$scratch/display")
+fi
+
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n"
+echo "Creating a scratch Wine prefix..."
+wineboot -i >/dev/null 2>&1
+
+drive_c=$WINEPREFIX/drive_c
+for folder in windows windows/system32; do
+  cp build/x86_64/notepad.exe "$drive_c/$folder/notepad.exe"
+done
+wine reg add 'HKCU\Software\Zarvo' /v ZarvoPath \
+  /d 'C:\Program Files\Windows NT\Accessories\wordpad.exe' /f >/dev/null
+printf '%s\r\n' "Opened with notepad, shown by WordPad." "" \
+  "Zarvo Launcher stands in for the system's plain-text editor and starts" \
+  "the editor named in HKCU\\Software\\Zarvo, ZarvoPath, with this file." \
+  > "$drive_c/users/Public/Zarvo sample.txt"
+
+echo "Running: notepad \"C:\\users\\Public\\Zarvo sample.txt\""
+wine notepad 'C:\users\Public\Zarvo sample.txt'
+window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Zarvo sample')
+sleep 2  # let WordPad finish drawing
+import -window "${window%%$'\n'*}" "$screenshot"
+echo "WordPad opened the file; screenshot: $screenshot"

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Runs every test: the native unit tests, plain and under AddressSanitizer
+# and UndefinedBehaviorSanitizer; static checks of the 32-bit notepad.exe; and
+# the 64-bit build run end to end under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
+sanitize+=" -fno-omit-frame-pointer"
+for variant in native sanitize; do
+  flags=
+  [[ $variant == sanitize ]] && flags=$sanitize
+  cmake -S . -B "build/$variant" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  cmake --build "build/$variant" --parallel
+  ctest --test-dir "build/$variant" --output-on-failure
+done
+
+scripts/build-windows.sh
+# Debian's own Python: it has Debian's pytest and pefile.
+/usr/bin/python3 -m pytest -p no:cacheprovider -v launcher resources
