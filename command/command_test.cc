@@ -1,11 +1,10 @@
 #include "command/command.h"
 
+#include <gtest/gtest.h>
 #include <string.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,8 +32,8 @@ const TailCase kTailCases[] = {
     {"lone quote", "\"", "\""},
     {"tab does not end a name", "notepad.exe\ta.txt", ""},
     {"tab after a quoted name is kept", "\"notepad.exe\"\ta.txt", "\ta.txt"},
-    {"tab before a quoted name is part of it",
-     "\"\tnotepad.exe\" a.txt", "a.txt"},
+    {"tab before a quoted name is part of it", "\"\tnotepad.exe\" a.txt",
+     "a.txt"},
     {"tab after the blanks is kept", "notepad.exe  \ta.txt", "\ta.txt"},
     {"quoted file", "notepad.exe \"a b.txt\"", "\"a b.txt\""},
     {"quote inside an unquoted name", "note\"pad.exe a.txt", "a.txt"},
@@ -123,8 +122,8 @@ TEST(BuildEditorCommandTest, LongTailsReachTheCommandWhole) {
 
     std::vector<char> command(expected.size() + 2, '#');
     strcpy(command.data(), kEditor);
-    ASSERT_TRUE(BuildEditorCommand(command.data(), command.size() - 1,
-                                   tail.c_str()))
+    ASSERT_TRUE(
+        BuildEditorCommand(command.data(), command.size() - 1, tail.c_str()))
         << length;
     EXPECT_EQ(expected, command.data()) << length;
     EXPECT_EQ('#', command.back()) << length;

@@ -1,9 +1,9 @@
 #include "launcher/launcher.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "command/command.h"
 #include "launcher/platform_fake.h"
@@ -88,8 +88,8 @@ TEST(LauncherMainTest, TailOfThirtyThousandCharactersReachesTheEditor) {
 
 struct ValueCase {
   const char* name;
-  std::string value;      // as stored, NULs included
-  const char* started;    // the command started, or NULL for the message
+  std::string value;    // as stored, NULs included
+  const char* started;  // the command started, or NULL for the message
 };
 
 // A path of |length| characters ending in "z.exe".

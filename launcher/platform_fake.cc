@@ -49,10 +49,10 @@ FakePlatform& GetFakePlatform() { return g_platform; }
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
                           REGSAM desired_access, PHKEY result) {
   g_platform.calls.push_back("RegOpenKeyExA(" + Describe(key) + ", " +
-                             Quote(sub_key) + ", " + Describe(options) +
-                             ", " + Describe(desired_access) + ")");
-  bool found = key == HKEY_CURRENT_USER && strcmp(sub_key, "Software\\Zarvo") == 0 &&
-               g_platform.key_exists;
+                             Quote(sub_key) + ", " + Describe(options) + ", " +
+                             Describe(desired_access) + ")");
+  bool found = key == HKEY_CURRENT_USER &&
+               strcmp(sub_key, "Software\\Zarvo") == 0 && g_platform.key_exists;
   // On failure the handle is left as it was, so a launcher that relies on it
   // being emptied shows.
   if (!found)
@@ -63,10 +63,10 @@ LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
 
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
                              LPDWORD type, LPBYTE data, LPDWORD data_size) {
-  g_platform.calls.push_back(
-      "RegQueryValueExA(" + Describe(key) + ", " + Quote(value_name) + ", " +
-      Describe(reserved) + ", " + Describe(type) + ", " + Describe(data) +
-      ", " + Describe(*data_size) + ")");
+  g_platform.calls.push_back("RegQueryValueExA(" + Describe(key) + ", " +
+                             Quote(value_name) + ", " + Describe(reserved) +
+                             ", " + Describe(type) + ", " + Describe(data) +
+                             ", " + Describe(*data_size) + ")");
   if (key != kOpenKey)
     return ERROR_INVALID_HANDLE;
   if (!g_platform.value_exists || strcmp(value_name, "ZarvoPath") != 0)

@@ -5,14 +5,13 @@
 //
 // Prints "caption: ..." and then one line per visible control of the box,
 // "CLASS ID TEXT", in the order of the box's child windows; an icon control
-// shows as "Static ID <icon>", and not at all when it holds no icon. Ends with 0 once
-// the box was dismissed, 1 when no such box appeared in time or it has no OK
-// button.
-
-#include <windows.h>
+// shows as "Static ID <icon>", and not at all when it holds no icon. Ends with
+// 0 once the box was dismissed, 1 when no such box appeared in time or it has
+// no OK button.
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <windows.h>
 
 namespace {
 

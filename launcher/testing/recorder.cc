@@ -3,10 +3,9 @@
 // command line to the file named by ZARVO_RECORD, then ends. The file appears
 // whole or not at all.
 
-#include <windows.h>
-
 #include <stdio.h>
 #include <string.h>
+#include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char record_path[MAX_PATH];
@@ -25,8 +24,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   int header_length = snprintf(header, sizeof header, "%d\n", show_state);
   const char* command_line = GetCommandLineA();
 
-  HANDLE file = CreateFileA(partial_path, GENERIC_WRITE, 0, NULL,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  HANDLE file = CreateFileA(partial_path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE)
     return 1;
   DWORD written;

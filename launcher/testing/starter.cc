@@ -7,14 +7,14 @@
 // and SHOW_STATE as its show state. Prints "exit code N" and ends with N;
 // ends with 255 when the program could not be started or waited for.
 
-#include <windows.h>
-
 #include <stdio.h>
 #include <stdlib.h>
+#include <windows.h>
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    fprintf(stderr, "usage: starter.exe PROGRAM SHOW_STATE COMMAND_LINE_FILE\n");
+    fprintf(stderr,
+            "usage: starter.exe PROGRAM SHOW_STATE COMMAND_LINE_FILE\n");
     return 255;
   }
   FILE* file = fopen(argv[3], "rb");
