@@ -1,22 +1,9 @@
 """Static checks of the 32-bit notepad.exe: the shape Windows sees."""
 
-import os
-from pathlib import Path
-
 import pefile
-import pytest
-
-ROOT = Path(__file__).resolve().parent.parent
-EXECUTABLE = Path(os.environ.get("ZARVO_NOTEPAD_EXE",
-                                 ROOT / "build" / "i686" / "notepad.exe"))
 
 # DLLs that every Windows has; the launcher needs no runtime DLL besides.
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll"}
-
-
-@pytest.fixture(scope="module")
-def pe():
-    return pefile.PE(str(EXECUTABLE))
 
 
 def test_is_a_32_bit_gui_program_for_windows_4_0(pe):

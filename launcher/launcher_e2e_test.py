@@ -96,7 +96,6 @@ class Wine:
 
     def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
         """Starts the launcher through starter.exe; returns the starter."""
-        self.host_path(RECORD).unlink(missing_ok=True)
         command_file = r"C:\zarvo\command-line.txt"
         self.host_path(command_file).write_bytes(command_line.encode("ascii"))
         return self.start(r"C:\zarvo\starter.exe", LAUNCHER, str(show_state),
@@ -164,6 +163,12 @@ def wine(tmp_path_factory, display):
     yield wine
     subprocess.run(["wineserver", "-k"], env=env, timeout=60)
     shutil.rmtree(prefix, ignore_errors=True)
+
+
+@pytest.fixture(autouse=True)
+def no_record_yet(wine):
+    """Each test sees only what its own editor start records."""
+    wine.host_path(RECORD).unlink(missing_ok=True)
 
 
 # (case, the launcher's raw command line, its show state, the tail the editor
@@ -272,8 +277,12 @@ def test_missing_editor_path_shows_the_message_box(wine, make_missing):
     found = subprocess.run(
         ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Error$"],
         env=wine.env, capture_output=True, text=True, timeout=60)
-    assert found.stdout.strip(), "no window captioned Error on the display"
-    assert starter.poll() is None, "the launcher ended while the box was up"
+    assert found.stdout.strip(), \
+        "no window captioned Error on %s: %s" % (wine.env["DISPLAY"],
+                                                 found.stderr)
+    assert starter.poll() is None, \
+        "the launcher ended while the box was up: " + \
+        starter.output.read_text(errors="replace")
 
     returncode, box = wine.run(r"C:\zarvo\box_reader.exe", "Error", "30000")
     assert returncode == 0, box
@@ -301,13 +310,11 @@ def in_place(wine):
 
 def test_text_file_opened_through_the_shell_reaches_the_editor(wine, in_place):
     wine.configure(RECORDER)
-    wine.host_path(RECORD).unlink(missing_ok=True)
     assert wine.run("start", in_place)[0] == 0
     assert wine.record() == (SW_SHOWNORMAL, RECORDER + ' "' + in_place + '"')
 
 
 def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
     wine.configure(RECORDER)
-    wine.host_path(RECORD).unlink(missing_ok=True)
     assert wine.run("notepad")[0] == 0
     assert wine.record() == (SW_SHOWNORMAL, RECORDER)

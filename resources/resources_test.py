@@ -1,25 +1,13 @@
 """Checks of the resources that the 32-bit notepad.exe carries."""
 
-import os
 import struct
-from pathlib import Path
 
 import pefile
-import pytest
-
-ROOT = Path(__file__).resolve().parent.parent
-EXECUTABLE = Path(os.environ.get("ZARVO_NOTEPAD_EXE",
-                                 ROOT / "build" / "i686" / "notepad.exe"))
 
 SLOVAK = 0x041B
 RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
 RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
-
-
-@pytest.fixture(scope="module")
-def pe():
-    return pefile.PE(str(EXECUTABLE))
 
 
 def resources(pe, resource_type):
