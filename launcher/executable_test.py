@@ -2,9 +2,6 @@
 
 import pefile
 
-# DLLs that every Windows has; the launcher needs no runtime DLL besides.
-WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll"}
-
 
 def test_is_a_32_bit_gui_program_for_windows_4_0(pe):
     assert pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]
@@ -21,13 +18,17 @@ def test_exports_nothing(pe):
     assert not hasattr(pe, "DIRECTORY_ENTRY_EXPORT")
 
 
-def test_imports_only_from_windows_own_dlls(pe):
+def test_imports_only_from_kernel32(pe):
+    # ADVAPI32 and USER32 are looked up at run time: importing them would make
+    # every start markedly slower.
     imported = {entry.dll.decode().lower(): {f.name.decode() for f in entry.imports}
                 for entry in pe.DIRECTORY_ENTRY_IMPORT}
-    assert set(imported) <= WINDOWS_DLLS
-    # The narrow calls the launcher makes, and nothing wide.
-    calls = set().union(*imported.values())
-    assert {"GetCommandLineA", "RegOpenKeyExA", "RegQueryValueExA",
-            "RegCloseKey", "MessageBoxA", "WinExec", "ExitProcess"} <= calls
-    assert not [call for call in calls if call.endswith("W")]
+    assert set(imported) == {"kernel32.dll"}
+    assert imported["kernel32.dll"] == {
+        "GetCommandLineA", "GetModuleHandleA", "GetProcAddress",
+        "LoadLibraryA", "WinExec", "ExitProcess"}
     assert not hasattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT")
+
+
+def test_is_at_most_12_kib_with_its_resources(pe):
+    assert len(pe.write()) <= 12 * 1024

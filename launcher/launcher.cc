@@ -10,12 +10,40 @@ const char kMissingEditorText[] =
     "Couldn't find Zarvo.exe! Try to find this file and run it.";
 const char kMissingEditorCaption[] = "Error";
 
+// Importing ADVAPI32 or USER32 would make every start markedly slower:
+// loading them and what they import costs more than the rest of a run. So
+// the calls are looked up here instead, and a DLL is loaded only when the
+// call is not already at hand. Both are known DLLs: the name alone always
+// finds the system's own copy. The process ends soon after, unloading them.
+void* FindCall(const char* dll, const char* name) {
+  HMODULE module = LoadLibraryA(dll);
+  if (module == NULL)
+    return NULL;
+  return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
+
+// Windows 7 and later have the registry calls in KERNEL32, which every
+// process has loaded; older Windows only in ADVAPI32.
+void* FindRegistryCall(const char* name) {
+  void* call = reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), name));
+  return call != NULL ? call : FindCall("advapi32.dll", name);
+}
+
+void ShowMissingEditorMessage() {
+  MessageBoxAFunction message_box = reinterpret_cast<MessageBoxAFunction>(
+      FindCall("user32.dll", "MessageBoxA"));
+  if (message_box != NULL)
+    message_box(NULL, kMissingEditorText, kMissingEditorCaption, MB_OK);
+}
+
 }  // namespace
 
-bool ReadEditorPath(HKEY key, char* path) {
+bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
+                    char* path) {
   DWORD size = CommandBufferSize;
-  if (RegQueryValueExA(key, kEditorPathValue, NULL, NULL,
-                       reinterpret_cast<LPBYTE>(path), &size) != ERROR_SUCCESS)
+  if (query_value(key, kEditorPathValue, NULL, NULL,
+                  reinterpret_cast<LPBYTE>(path), &size) != ERROR_SUCCESS)
     return false;
   // The stored bytes need not end with a NUL: end them where the read ended,
   // and refuse a value that fills the buffer without one.
@@ -31,25 +59,35 @@ bool ReadEditorPath(HKEY key, char* path) {
 }
 
 int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
+  RegOpenKeyExAFunction open_key = reinterpret_cast<RegOpenKeyExAFunction>(
+      FindRegistryCall("RegOpenKeyExA"));
+  RegQueryValueExAFunction query_value =
+      reinterpret_cast<RegQueryValueExAFunction>(
+          FindRegistryCall("RegQueryValueExA"));
+  RegCloseKeyFunction close_key =
+      reinterpret_cast<RegCloseKeyFunction>(FindRegistryCall("RegCloseKey"));
+  bool registry_found =
+      open_key != NULL && query_value != NULL && close_key != NULL;
+
   // The launcher only reads; asking for more access fails in restricted
   // processes where reading is allowed.
   HKEY key = NULL;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kEditorKey, 0, KEY_QUERY_VALUE, &key) !=
-      ERROR_SUCCESS)
+  if (!registry_found || open_key(HKEY_CURRENT_USER, kEditorKey, 0,
+                                  KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     key = NULL;  // The read below then fails on the empty handle.
 
   // The path is read into the head of the buffer the command is formed in,
   // which is large enough for any command line the platform can start.
   char command[CommandLineBufferSize];
-  if (ReadEditorPath(key, command)) {
+  if (registry_found && ReadEditorPath(query_value, key, command)) {
     // A command too long to start starts nothing, like a failed start.
     if (BuildEditorCommand(command, sizeof command, argument_tail))
       WinExec(command, SW_SHOWNORMAL);
   } else {
-    MessageBoxA(NULL, kMissingEditorText, kMissingEditorCaption, MB_OK);
+    ShowMissingEditorMessage();
   }
 
   if (key != NULL)
-    RegCloseKey(key);
+    close_key(key);
   return 0;
 }

@@ -11,10 +11,23 @@
 int WINAPI LauncherMain(HINSTANCE instance, HINSTANCE previous_instance,
                         LPSTR argument_tail, int show_state);
 
-/// Reads ZarvoPath from |key| into |path| (at least CommandBufferSize bytes)
-/// as a NUL-ended string, reading at most CommandBufferSize bytes. Returns
-/// false when the value can't be read, is longer than that, or fills it
-/// without a NUL.
-bool ReadEditorPath(HKEY key, char* path);
+/// The registry and message-box calls, as LauncherMain finds them at run
+/// time.
+typedef LONG(WINAPI* RegOpenKeyExAFunction)(HKEY key, LPCSTR sub_key,
+                                            DWORD options,
+                                            REGSAM desired_access,
+                                            PHKEY result);
+typedef LONG(WINAPI* RegQueryValueExAFunction)(HKEY key, LPCSTR value_name,
+                                               LPDWORD reserved, LPDWORD type,
+                                               LPBYTE data, LPDWORD data_size);
+typedef LONG(WINAPI* RegCloseKeyFunction)(HKEY key);
+typedef int(WINAPI* MessageBoxAFunction)(HWND owner, LPCSTR text,
+                                         LPCSTR caption, UINT type);
+
+/// Reads ZarvoPath from |key| with |query_value| into |path| (at least
+/// CommandBufferSize bytes) as a NUL-ended string, reading at most
+/// CommandBufferSize bytes. Returns false when the value can't be read, is
+/// longer than that, or fills it without a NUL.
+bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key, char* path);
 
 #endif  // ZARVO_LAUNCHER_LAUNCHER_H_

@@ -83,8 +83,11 @@ class Wine:
             self.reg("add", KEY, "/f")
             self.reg("delete", KEY, "/v", "ZarvoPath", "/f")
         else:
-            assert self.reg("add", KEY, "/v", "ZarvoPath", "/d", editor_path,
-                            "/f")
+            self.store("/d", editor_path)
+
+    def store(self, *value):
+        """Stores ZarvoPath as reg add's |value| arguments give it."""
+        assert self.reg("add", KEY, "/v", "ZarvoPath", *value, "/f")
 
     def remove_key(self):
         self.reg("delete", KEY, "/f")
@@ -158,7 +161,7 @@ def wine(tmp_path_factory, display):
     subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
     wine = Wine(prefix, env)
     for name in ("notepad.exe", "recorder.exe", "starter.exe",
-                 "box_reader.exe"):
+                 "box_reader.exe", "dll_lister.exe", "empty.exe"):
         wine.install(name, "C:\\zarvo\\" + name)
     yield wine
     subprocess.run(["wineserver", "-k"], env=env, timeout=60)
@@ -267,22 +270,20 @@ def value_of_261_bytes(wine):
     wine.configure(path)
 
 
-@pytest.mark.parametrize("make_missing",
-                         [missing_key, missing_value, value_of_261_bytes])
-def test_missing_editor_path_shows_the_message_box(wine, make_missing):
-    make_missing(wine)
-    starter = wine.start_launcher("notepad.exe a.txt")
-
+def expect_message_box(wine, launcher):
+    """Checks that the message box is up while |launcher|, a running
+    process, waits on it, checks what it shows, and presses OK."""
     # A real window with that caption on the display.
     found = subprocess.run(
         ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Error$"],
         env=wine.env, capture_output=True, text=True, timeout=60)
     assert found.stdout.strip(), \
-        "no window captioned Error on %s: %s" % (wine.env["DISPLAY"],
-                                                 found.stderr)
-    assert starter.poll() is None, \
+        "no window captioned Error on %s: %s; launcher: %s" % (
+            wine.env["DISPLAY"], found.stderr,
+            launcher.output.read_text(errors="replace"))
+    assert launcher.poll() is None, \
         "the launcher ended while the box was up: " + \
-        starter.output.read_text(errors="replace")
+        launcher.output.read_text(errors="replace")
 
     returncode, box = wine.run(r"C:\zarvo\box_reader.exe", "Error", "30000")
     assert returncode == 0, box
@@ -291,9 +292,98 @@ def test_missing_editor_path_shows_the_message_box(wine, make_missing):
     # Just the text and one OK button: no icon, no other button.
     assert sorted(lines[1:]) == ["Button 1 OK", "Static 65535 " + MESSAGE]
 
+
+@pytest.mark.parametrize("make_missing",
+                         [missing_key, missing_value, value_of_261_bytes])
+def test_missing_editor_path_shows_the_message_box(wine, make_missing):
+    make_missing(wine)
+    starter = wine.start_launcher("notepad.exe a.txt")
+    expect_message_box(wine, starter)
     assert starter.wait(timeout=60) == 0
     assert starter.output.read_text().strip() == "exit code 0"
     assert wine.record(wait=2) is None
+
+
+def loaded_dlls(listing):
+    """The DLLs in dll_lister.exe's |listing|, and the exit code it saw."""
+    lines = listing.split()
+    assert lines[-3:-1] == ["exit", "code"], listing
+    return {line for line in lines if line.endswith(".dll")}, int(lines[-1])
+
+
+def test_starting_the_editor_loads_no_dll_an_empty_program_does_not(wine):
+    returncode, listing = wine.run(r"C:\zarvo\dll_lister.exe",
+                                   r"C:\zarvo\empty.exe")
+    assert returncode == 0, listing
+    empty_program_dlls, _ = loaded_dlls(listing)
+
+    wine.configure(RECORDER)
+    returncode, listing = wine.run(r"C:\zarvo\dll_lister.exe", LAUNCHER,
+                                   "a.txt")
+    assert returncode == 0, listing
+    launcher_dlls, exit_code = loaded_dlls(listing)
+    assert exit_code == 0
+    assert launcher_dlls <= empty_program_dlls
+    assert wine.record() == (SW_SHOWNORMAL, RECORDER + ' "a.txt"')
+
+
+def test_message_box_loads_user32_when_it_is_needed(wine):
+    missing_value(wine)
+    lister = wine.start(r"C:\zarvo\dll_lister.exe", LAUNCHER, "a.txt")
+    expect_message_box(wine, lister)
+    assert lister.wait(timeout=60) == 0
+    launcher_dlls, exit_code = loaded_dlls(
+        lister.output.read_text(errors="replace"))
+    assert exit_code == 0
+    assert "user32.dll" in launcher_dlls
+
+
+BOX, NOTHING = "the message box", "nothing started"
+ELSEWHERE = r"C:\windows\zarvo-recorder.exe"
+
+# (case, ZarvoPath as reg add's arguments store it or None for no value, what
+# follows: BOX, NOTHING, or the command line the editor is started with). The
+# file handed to the launcher is itself a program: however the editor is
+# configured, it must never run in the editor's place.
+BAD_CONFIGURATIONS = [
+    ("REG_DWORD", ["/t", "REG_DWORD", "/d", "1"], NOTHING),
+    ("REG_BINARY without a NUL",
+     ["/t", "REG_BINARY", "/d", RECORDER.encode("ascii").hex()],
+     RECORDER + ' "' + RECORDER + '"'),
+    ("REG_EXPAND_SZ is not expanded",
+     ["/t", "REG_EXPAND_SZ", "/d", r"%SystemRoot%\zarvo-recorder.exe"],
+     NOTHING),
+    ("empty string", ["/d", ""], NOTHING),
+    ("blanks and a tab", ["/d", " \t "], NOTHING),
+    ("a folder", ["/d", r"C:\zarvo"], NOTHING),
+    ("blanks at the end", ["/d", RECORDER + "   "],
+     RECORDER + '    "' + RECORDER + '"'),
+    ("key without the value", None, BOX),
+    ("4 KiB", ["/d", "C:\\" + "x" * 4093], BOX),
+]
+
+
+@pytest.mark.parametrize("value, outcome",
+                         [case[1:] for case in BAD_CONFIGURATIONS],
+                         ids=[case[0] for case in BAD_CONFIGURATIONS])
+def test_bad_configuration(wine, value, outcome):
+    # Where the unexpanded REG_EXPAND_SZ value would lead once expanded.
+    wine.install("recorder.exe", ELSEWHERE)
+    if value is None:
+        wine.configure(None)
+    else:
+        wine.store(*value)
+
+    starter = wine.start_launcher("notepad.exe " + RECORDER)
+    if outcome == BOX:
+        expect_message_box(wine, starter)
+    # A box that nobody dismisses would hold the launcher past the timeout.
+    assert starter.wait(timeout=60) == 0
+    assert starter.output.read_text().strip() == "exit code 0"
+    if outcome in (BOX, NOTHING):
+        assert wine.record(wait=2) is None
+    else:
+        assert wine.record() == (SW_SHOWNORMAL, outcome)
 
 
 @pytest.fixture(scope="module")

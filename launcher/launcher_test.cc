@@ -18,6 +18,7 @@ const char kQuery[] =
     "RegQueryValueExA(key, \"ZarvoPath\", NULL, NULL, pointer, 260)";
 const char kQueryWithoutKey[] =
     "RegQueryValueExA(NULL, \"ZarvoPath\", NULL, NULL, pointer, 260)";
+const char kLoadUser32[] = "LoadLibraryA(\"user32.dll\")";
 const char kMessage[] =
     "MessageBoxA(NULL, \"Couldn't find Zarvo.exe! Try to find this file and "
     "run it.\", \"Error\", 0)";
@@ -63,13 +64,32 @@ TEST(LauncherMainTest, StartsTheEditorShownNormallyWhateverItsOwnShowState) {
 TEST(LauncherMainTest, MissingValueShowsTheMessageThenClosesTheKey) {
   ResetFakePlatform("").value_exists = false;
   EXPECT_EQ(0, RunLauncher("a.txt"));
-  EXPECT_EQ((Calls{kOpen, kQuery, kMessage, kClose}), GetFakePlatform().calls);
+  EXPECT_EQ((Calls{kOpen, kQuery, kLoadUser32, kMessage, kClose}),
+            GetFakePlatform().calls);
 }
 
 TEST(LauncherMainTest, MissingKeyShowsTheMessageAndClosesNothing) {
   ResetFakePlatform("").key_exists = false;
   EXPECT_EQ(0, RunLauncher("a.txt"));
-  EXPECT_EQ((Calls{kOpen, kQueryWithoutKey, kMessage}),
+  EXPECT_EQ((Calls{kOpen, kQueryWithoutKey, kLoadUser32, kMessage}),
+            GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, FindsTheRegistryInAdvapi32WhereKernel32LacksIt) {
+  ResetFakePlatform(std::string("C:\\z.exe\0", 9)).registry_in_kernel32 = false;
+  EXPECT_EQ(0, RunLauncher("a"));
+  EXPECT_EQ(
+      (Calls{"LoadLibraryA(\"advapi32.dll\")", "LoadLibraryA(\"advapi32.dll\")",
+             "LoadLibraryA(\"advapi32.dll\")", kOpen, kQuery,
+             Started("C:\\z.exe \"a\""), kClose}),
+      GetFakePlatform().calls);
+}
+
+TEST(LauncherMainTest, WithoutUser32TheMessageIsSkippedAndTheKeyStillClosed) {
+  ResetFakePlatform("").value_exists = false;
+  GetFakePlatform().user32_loads = false;
+  EXPECT_EQ(0, RunLauncher("a.txt"));
+  EXPECT_EQ((Calls{kOpen, kQuery, kLoadUser32, kClose}),
             GetFakePlatform().calls);
 }
 
@@ -112,14 +132,24 @@ TEST(LauncherMainTest, ValuesOfEveryLength) {
       {"short without a NUL", "C:\\z.exe", "C:\\z.exe \"a\""},
       {"NUL inside ends the path", std::string("C:\\z.exe\0junk\0", 14),
        "C:\\z.exe \"a\""},
-      {"empty value", "", " \"a\""},
+      // Names no program: the start fails, as the platform decides.
+      {"empty value", std::string("\0", 1), " \"a\""},
+      {"empty value without a NUL", "", " \"a\""},
+      {"blanks and a tab", std::string(" \t \0", 4), " \t  \"a\""},
+      {"blanks before a path", std::string("  C:\\z.exe\0", 11),
+       "  C:\\z.exe \"a\""},
+      {"blanks behind a path", std::string("C:\\z.exe  \0", 11),
+       "C:\\z.exe   \"a\""},
   };
+  // Only the message loads USER32; starting the editor never does.
+  const Calls message_road = {kOpen, kQuery, kLoadUser32, kMessage, kClose};
   for (const ValueCase& c : cases) {
     ResetFakePlatform(c.value);
     EXPECT_EQ(0, RunLauncher("a")) << c.name;
-    const std::string third = c.started ? Started(c.started) : kMessage;
-    EXPECT_EQ((Calls{kOpen, kQuery, third, kClose}), GetFakePlatform().calls)
-        << c.name;
+    const Calls expected =
+        c.started ? Calls{kOpen, kQuery, Started(c.started), kClose}
+                  : message_road;
+    EXPECT_EQ(expected, GetFakePlatform().calls) << c.name;
   }
 }
 

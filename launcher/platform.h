@@ -30,6 +30,8 @@ typedef struct HINSTANCE__* HINSTANCE;
 typedef struct HKEY__* HKEY;
 typedef HKEY* PHKEY;
 typedef struct HWND__* HWND;
+typedef struct HINSTANCE__* HMODULE;
+typedef intptr_t(WINAPI* FARPROC)();
 
 #define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001)
 #define KEY_QUERY_VALUE 0x0001
@@ -48,6 +50,9 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
 LONG WINAPI RegCloseKey(HKEY key);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command);
+HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
+HMODULE WINAPI LoadLibraryA(LPCSTR file_name);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR proc_name);
 
 #endif  // _WIN32
 

@@ -9,8 +9,11 @@ namespace {
 
 FakePlatform g_platform;
 
-// A handle value that no real key has.
+// Handle values that no real key or module has.
 HKEY const kOpenKey = reinterpret_cast<HKEY>(0x1234);
+HMODULE const kKernel32 = reinterpret_cast<HMODULE>(0x5670);
+HMODULE const kAdvapi32 = reinterpret_cast<HMODULE>(0x5674);
+HMODULE const kUser32 = reinterpret_cast<HMODULE>(0x5678);
 
 std::string Describe(HKEY key) {
   if (key == HKEY_CURRENT_USER)
@@ -98,4 +101,34 @@ UINT WINAPI WinExec(LPCSTR command_line, UINT show_command) {
   g_platform.calls.push_back("WinExec(" + Quote(command_line) + ", " +
                              Describe(show_command) + ")");
   return 33;  // Anything above 31 means the program was started.
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR module_name) {
+  return module_name != NULL && strcmp(module_name, "kernel32.dll") == 0
+             ? kKernel32
+             : NULL;
+}
+
+HMODULE WINAPI LoadLibraryA(LPCSTR file_name) {
+  g_platform.calls.push_back("LoadLibraryA(" + Quote(file_name) + ")");
+  if (strcmp(file_name, "advapi32.dll") == 0)
+    return kAdvapi32;
+  if (strcmp(file_name, "user32.dll") == 0 && g_platform.user32_loads)
+    return kUser32;
+  return NULL;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR proc_name) {
+  void* call = NULL;
+  bool registry = module == kAdvapi32 ||
+                  (module == kKernel32 && g_platform.registry_in_kernel32);
+  if (registry && strcmp(proc_name, "RegOpenKeyExA") == 0)
+    call = reinterpret_cast<void*>(&RegOpenKeyExA);
+  else if (registry && strcmp(proc_name, "RegQueryValueExA") == 0)
+    call = reinterpret_cast<void*>(&RegQueryValueExA);
+  else if (registry && strcmp(proc_name, "RegCloseKey") == 0)
+    call = reinterpret_cast<void*>(&RegCloseKey);
+  else if (module == kUser32 && strcmp(proc_name, "MessageBoxA") == 0)
+    call = reinterpret_cast<void*>(&MessageBoxA);
+  return reinterpret_cast<FARPROC>(call);
 }

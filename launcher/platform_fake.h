@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-/// A stand-in for the registry, the message box and the process start, for
-/// the native tests: it holds one per-user key with one value, behaves as the
-/// real calls do for it, and records every call with its arguments.
+/// A stand-in for the registry, the message box, the process start and the
+/// finding of calls in system DLLs, for the native tests: it holds one
+/// per-user key with one value, behaves as the real calls do for it, and
+/// records every call with its arguments, but for the look-ups of calls.
 struct FakePlatform {
   bool key_exists = true;
   bool value_exists = true;
+  bool registry_in_kernel32 = true;  ///< As on Windows 7 and later.
+  bool user32_loads = true;
   std::string value;  ///< The value's bytes exactly as stored, NULs included.
   std::vector<std::string> calls;
 };

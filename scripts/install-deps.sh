@@ -1,10 +1,12 @@
 #!/bin/bash
-# Installs what building, testing and the demo need on Debian 12, skipping
-# what is already there.
+# Installs what building, testing, the demo and the benchmarks need on
+# Debian 12, skipping what is already there.
 set -euo pipefail
 
 packages=(
   cmake g++ libgtest-dev                                 # native build, tests
+  clang libclang-rt-14-dev                               # fuzzing
+  libbenchmark-dev hyperfine                             # benchmarks
   g++-mingw-w64-i686 g++-mingw-w64-x86-64                # Windows builds
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   python3 python3-pytest python3-pefile                  # icon, Windows checks

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs every test: the native unit tests, plain and under AddressSanitizer
-# and UndefinedBehaviorSanitizer; static checks of the 32-bit notepad.exe; and
-# the 64-bit build run end to end under Wine.
+# and UndefinedBehaviorSanitizer; a minute of fuzzing the command-line logic;
+# static checks of the 32-bit notepad.exe; and the 64-bit build run end to end
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,6 +17,15 @@ for variant in native sanitize; do
   cmake --build "build/$variant" --parallel
   ctest --test-dir "build/$variant" --output-on-failure
 done
+
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DZARVO_FUZZ=ON >/dev/null
+cmake --build build/fuzz --target command_fuzzer --parallel
+# The corpus is kept between runs on this machine; a crash leaves its input
+# in build/fuzz as crash-*.
+mkdir -p build/fuzz/corpus
+(cd build/fuzz && ./command_fuzzer -max_total_time=60 -timeout=10 \
+  -print_final_stats=1 corpus)
 
 scripts/build-windows.sh
 # Debian's own Python: it has Debian's pytest and pefile.

@@ -1,0 +1,172 @@
+// A libFuzzer target for the command-line logic: arbitrary raw command lines,
+// editor paths, tails and buffer sizes. Built with AddressSanitizer, every
+// buffer is allocated at exactly the size the code is told, so a byte written
+// past it stops the run.
+//
+// Input: two bytes choose the buffer size, one byte the path's length, then
+// the path's bytes, then the raw command line.
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "command/command.h"
+
+#define CHECK(condition)                                               \
+  do {                                                                 \
+    if (!(condition)) {                                                \
+      fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, \
+              #condition);                                             \
+      abort();                                                         \
+    }                                                                  \
+  } while (0)
+
+namespace {
+
+const unsigned char kUnwritten = 0xA5;
+
+void CheckExtractArgumentTail(const std::string& line) {
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');
+  char* start = buffer.data();
+  char* tail = ExtractArgumentTail(start);
+
+  // The tail is a suffix of the line, and the line is left as it was.
+  CHECK(tail >= start && tail <= start + line.size());
+  CHECK(std::string(start) == line);
+
+  // What lies in front of the tail: the program's name, then blanks only.
+  size_t name_end;
+  if (line[0] == '"') {
+    size_t closing = line.find('"', 1);
+    if (closing == std::string::npos) {
+      CHECK(tail == start);
+      return;
+    }
+    name_end = closing + 1;
+  } else {
+    name_end = line.find(' ');
+    if (name_end == std::string::npos)
+      name_end = line.size();
+  }
+  size_t tail_start = tail - start;
+  CHECK(tail_start >= name_end);
+  for (size_t i = name_end; i < tail_start; ++i)
+    CHECK(line[i] == ' ');
+  CHECK(*tail != ' ');
+}
+
+// The quoting rule: a quote in front unless the tail begins with one, a quote
+// behind unless it ends with one, and nothing at all for an empty tail.
+std::string Quoted(const std::string& tail) {
+  if (tail.empty())
+    return tail;
+  std::string quoted = tail;
+  if (tail.front() != '"')
+    quoted.insert(quoted.begin(), '"');
+  if (tail.back() != '"')
+    quoted.push_back('"');
+  return quoted;
+}
+
+void CheckQuoteArgumentTail(const std::string& tail, size_t size) {
+  unsigned char* quoted = static_cast<unsigned char*>(malloc(size));
+  memset(quoted, kUnwritten, size);
+  bool fits =
+      QuoteArgumentTail(tail.c_str(), reinterpret_cast<char*>(quoted), size);
+
+  std::string expected = Quoted(tail);
+  CHECK(fits == (expected.size() < size));
+  for (size_t i = 0; i < size; ++i) {
+    if (!fits)
+      CHECK(quoted[i] == kUnwritten);
+    else if (i < expected.size())
+      CHECK(quoted[i] == static_cast<unsigned char>(expected[i]));
+    else if (i == expected.size())
+      CHECK(quoted[i] == '\0');
+    else
+      CHECK(quoted[i] == kUnwritten);
+  }
+  free(quoted);
+}
+
+// |path| fills the first |path_bytes| bytes of a buffer of |size| bytes, with
+// a NUL behind it when there is room.
+void CheckBuildEditorCommand(const std::string& path, size_t size,
+                             const std::string& tail) {
+  unsigned char* command = static_cast<unsigned char*>(malloc(size));
+  memset(command, kUnwritten, size);
+  memcpy(command, path.data(), path.size());
+  if (path.size() < size)
+    command[path.size()] = '\0';
+  std::vector<unsigned char> before(command, command + size);
+
+  bool built =
+      BuildEditorCommand(reinterpret_cast<char*>(command), size, tail.c_str());
+
+  size_t path_length = strnlen(path.c_str(), size);
+  bool path_ended = path_length < size;
+  std::string quoted = Quoted(tail);
+  size_t length = path_length + (tail.empty() ? 0 : 1 + quoted.size());
+  bool fits = path_ended && length < size;
+  CHECK(built == fits);
+  if (!built) {
+    // Refused: not one byte changed.
+    CHECK(memcmp(command, before.data(), size) == 0);
+    free(command);
+    return;
+  }
+
+  // The command begins with the path, unchanged.
+  CHECK(memcmp(command, before.data(), path_length) == 0);
+  if (!tail.empty()) {
+    // Then one blank and the quoted tail: the tail whole and unchanged, with
+    // the quotes the rule asks for around it.
+    const unsigned char* after_path = command + path_length;
+    CHECK(after_path[0] == ' ');
+    bool front = tail.front() != '"';
+    bool back = tail.back() != '"';
+    CHECK(!front || after_path[1] == '"');
+    CHECK(memcmp(after_path + 1 + front, tail.data(), tail.size()) == 0);
+    CHECK(!back || after_path[1 + front + tail.size()] == '"');
+  }
+  // Ended by a NUL, and nothing written behind it.
+  CHECK(command[length] == '\0');
+  CHECK(memcmp(command + length + 1, before.data() + length + 1,
+               size - length - 1) == 0);
+  free(command);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3)
+    return 0;
+  // Sizes from 1 up, small ones most often, where the edges are.
+  size_t buffer_size = 1 + (data[0] | data[1] << 8) % 1024;
+  size_t path_bytes = data[2] % (buffer_size + 1);
+  data += 3;
+  size -= 3;
+  if (path_bytes > size)
+    path_bytes = size;
+  std::string path(reinterpret_cast<const char*>(data), path_bytes);
+  std::string rest(reinterpret_cast<const char*>(data + path_bytes),
+                   size - path_bytes);
+  // A raw command line ends at its first NUL.
+  std::string line = rest.substr(0, rest.find('\0'));
+
+  CheckExtractArgumentTail(line);
+
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');
+  std::string tail = ExtractArgumentTail(buffer.data());
+  CheckQuoteArgumentTail(tail, buffer_size);
+  CheckQuoteArgumentTail(line, buffer_size);
+  CheckBuildEditorCommand(path, buffer_size, tail);
+  CheckBuildEditorCommand(path, buffer_size, line);
+  return 0;
+}
