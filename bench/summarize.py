@@ -1,0 +1,94 @@
+"""Prints the figures that bench/run.sh measured and checks the targets.
+
+Usage: summarize.py RESULTS_DIRECTORY. Exits with 1 when a target is missed.
+"""
+
+import json
+import statistics
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+OWN_COST_TARGET = 1.20
+SIZE_TARGET = 12 * 1024
+
+
+def compare(results, name, base, measured, title):
+    """Prints both commands' times over every round of |name| and returns
+    the median, lowest and highest ratio of a round's medians."""
+    rounds = [{run["command"]: [t * 1000 for t in run["times"]]
+               for run in json.loads(path.read_text())["results"]}
+              for path in sorted(results.glob(name + ".*.json"))]
+    print(title)
+    for command in (base, measured):
+        times = sorted(t for round in rounds for t in round[command])
+        print("  %-26s median %6.1f ms  (min %5.1f, max %5.1f, %d runs)" % (
+            command, statistics.median(times), times[0], times[-1],
+            len(times)))
+    ratios = sorted(statistics.median(round[measured]) /
+                    statistics.median(round[base]) for round in rounds)
+    return statistics.median(ratios), ratios[0], ratios[-1]
+
+
+def main():
+    results = Path(sys.argv[1])
+
+    print("\nForming the editor command (native, Google Benchmark):")
+    benchmarks = json.loads((results / "command.json").read_text())
+    for run in benchmarks["benchmarks"]:
+        if run["run_type"] == "iteration":
+            length = int(run["name"].rsplit("/", 1)[1])
+            print("  tail of %6s characters: %9.1f ns, %.2f ns a character"
+                  % ("{:,}".format(length), run["cpu_time"],
+                     run["cpu_time"] / length))
+        elif run.get("aggregate_name") == "BigO":
+            fit = "  fitted: %.2f ns a character" % run["cpu_coefficient"]
+        elif run.get("aggregate_name") == "RMS":
+            fit += ", off a straight line by %.0f %% (RMS)" % (run["rms"] * 100)
+    print(fit)
+
+    print("\nDLLs loaded at start (Wine 8):")
+    for name in ("empty", "notepad", "recorder", "notepad-starting-editor"):
+        lines = (results / (name + ".dlls")).read_text().split()
+        dlls = [line for line in lines if line.endswith(".dll")]
+        print("  %-24s %s" % (name + ":", " ".join(dict.fromkeys(dlls))))
+
+    print("\nSizes:")
+    sizes = {}
+    for arch in ("i686", "x86_64"):
+        for program in ("notepad.exe", "empty.exe"):
+            path = ROOT / "build" / arch / program
+            sizes[arch, program] = path.stat().st_size
+            print("  %-26s %6s bytes" % (
+                "build/%s/%s" % (arch, program),
+                "{:,}".format(path.stat().st_size)))
+
+    print()
+    own_cost, own_cost_low, own_cost_high = compare(
+        results, "own-cost", "wine empty.exe", "wine notepad.exe a.txt",
+        "(a) The launcher's own cost, its path naming no program "
+        "(hyperfine, warm wineserver):")
+    with_editor, with_editor_low, with_editor_high = compare(
+        results, "with-editor", "wine recorder.exe a.txt",
+        "wine notepad.exe a.txt",
+        "(b) The editor started through the launcher, until the editor ends:")
+
+    size = sizes["i686", "notepad.exe"]
+    own_cost_met = own_cost <= OWN_COST_TARGET
+    size_met = size <= SIZE_TARGET
+    print("\nRatios are medians of the rounds' ratios, lowest and highest "
+          "round in brackets.")
+    print("Ratio (a), launcher / empty program:  %.2f  (%.2f to %.2f; target "
+          "at most %.2f: %s)" % (own_cost, own_cost_low, own_cost_high,
+                                 OWN_COST_TARGET,
+                                 "met" if own_cost_met else "MISSED"))
+    print("Ratio (b), through the launcher / direct:  %.2f  (%.2f to %.2f)" %
+          (with_editor, with_editor_low, with_editor_high))
+    print("32-bit notepad.exe:  %s bytes  (target at most %s: %s)" % (
+        "{:,}".format(size), "{:,}".format(SIZE_TARGET),
+        "met" if size_met else "MISSED"))
+    return 0 if own_cost_met and size_met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
