@@ -40,9 +40,10 @@ def long_path(length):
 class Wine:
     """A scratch Wine prefix with the launcher and its helpers in C:\\zarvo."""
 
-    def __init__(self, prefix, env):
+    def __init__(self, prefix, env, display):
         self.prefix = prefix
         self.env = env
+        self.display = display
         self.output_numbers = itertools.count()
 
     def host_path(self, windows_path):
@@ -73,21 +74,23 @@ class Wine:
         process.output = output
         return process
 
-    def reg(self, *args):
-        returncode, _ = self.run("reg", *args)
-        return returncode == 0
+    def reg(self, *args, check=False):
+        """Runs Wine's reg.exe; with |check|, fails the test if reg fails."""
+        returncode, output = self.run("reg", *args)
+        assert returncode == 0 or not check, \
+            "reg %s: exit code %d: %s" % (" ".join(args), returncode, output)
 
     def configure(self, editor_path):
         """Stores |editor_path| as ZarvoPath; None removes the value."""
         if editor_path is None:
-            self.reg("add", KEY, "/f")
+            self.reg("add", KEY, "/f", check=True)
             self.reg("delete", KEY, "/v", "ZarvoPath", "/f")
         else:
             self.store("/d", editor_path)
 
     def store(self, *value):
         """Stores ZarvoPath as reg add's |value| arguments give it."""
-        assert self.reg("add", KEY, "/v", "ZarvoPath", *value, "/f")
+        self.reg("add", KEY, "/v", "ZarvoPath", *value, "/f", check=True)
 
     def remove_key(self):
         self.reg("delete", KEY, "/f")
@@ -126,22 +129,49 @@ class Wine:
         return int(show_state), command_line
 
 
+class Display:
+    """A private Xvfb display, and what to say about it when a test fails."""
+
+    def __init__(self, log):
+        self.log = log
+        # Xvfb writes its display number again at every reset, when its last
+        # client has gone, and dies if it can't. So it is told not to reset,
+        # and the pipe stays open for as long as it runs all the same.
+        self.numbers, write_end = os.pipe()
+        with open(log, "wb") as log_file:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen",
+                 "0", "1024x768x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=log_file,
+                stderr=subprocess.STDOUT)
+        os.close(write_end)
+        number = os.read(self.numbers, 16).decode().strip()
+        assert number, "Xvfb did not start: " + log.read_text()
+        self.name = ":" + number
+
+    def state(self):
+        """Whether Xvfb still runs, what it said, and the X sockets."""
+        returncode = self.xvfb.poll()
+        sockets = subprocess.run(["ss", "-xlp"], capture_output=True,
+                                 text=True).stdout
+        return "Xvfb on %s %s; its output: %r; X sockets: %r" % (
+            self.name,
+            "runs" if returncode is None else "ended with %d" % returncode,
+            self.log.read_text(errors="replace")[-2000:],
+            [line for line in sockets.splitlines() if "X11" in line])
+
+    def close(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        os.close(self.numbers)
+
+
 @pytest.fixture(scope="session")
-def display():
+def display(tmp_path_factory):
     """A display of our own, so message boxes really appear."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
-    assert number, "Xvfb did not start"
-    yield ":" + number
-    xvfb.terminate()
-    xvfb.wait()
+    display = Display(tmp_path_factory.mktemp("xvfb") / "xvfb.log")
+    yield display
+    display.close()
 
 
 @pytest.fixture(scope="session")
@@ -152,14 +182,14 @@ def wine(tmp_path_factory, display):
                WINEDEBUG="-all",
                # No Mono or Gecko installers; our notepad.exe before Wine's.
                WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n",
-               DISPLAY=display,
+               DISPLAY=display.name,
                ZARVO_RECORD=RECORD)
     subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300,
                    stdin=subprocess.DEVNULL, capture_output=True)
     # A server that stays up between commands spares each of them its start.
     subprocess.run(["wineserver", "-k"], env=env, timeout=60)
     subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
-    wine = Wine(prefix, env)
+    wine = Wine(prefix, env, display)
     for name in ("notepad.exe", "recorder.exe", "starter.exe",
                  "box_reader.exe", "dll_lister.exe", "empty.exe"):
         wine.install(name, "C:\\zarvo\\" + name)
@@ -278,9 +308,9 @@ def expect_message_box(wine, launcher):
         ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Error$"],
         env=wine.env, capture_output=True, text=True, timeout=60)
     assert found.stdout.strip(), \
-        "no window captioned Error on %s: %s; launcher: %s" % (
-            wine.env["DISPLAY"], found.stderr,
-            launcher.output.read_text(errors="replace"))
+        "no window captioned Error: %s; launcher: %r; %s" % (
+            found.stderr, launcher.output.read_text(errors="replace"),
+            wine.display.state())
     assert launcher.poll() is None, \
         "the launcher ended while the box was up: " + \
         launcher.output.read_text(errors="replace")
@@ -391,7 +421,7 @@ def in_place(wine):
     """The launcher in the system editor's places, .txt files opening with it."""
     for folder in ("C:\\windows", "C:\\windows\\system32"):
         wine.install("notepad.exe", folder + "\\notepad.exe")
-    assert wine.reg("add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f")
+    wine.reg("add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f", check=True)
     document = "C:\\zarvo docs\\my notes.txt"
     wine.host_path(document).parent.mkdir(parents=True, exist_ok=True)
     wine.host_path(document).write_text("Hello from the shell.\r\n")
