@@ -18,6 +18,13 @@ from pathlib import Path, PureWindowsPath
 
 import pytest
 
+# Wine now and then fails to create a process: CreateProcess gives
+# ERROR_INTERNAL_ERROR before any of the program's code runs, reg.exe fails,
+# or a program started on the side never runs. Seen in about one run of this
+# file in three, at a different test each time, never twice in a run. A test
+# that fails on all three tries fails the run.
+pytestmark = pytest.mark.flaky(reruns=2, reruns_delay=1)
+
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = Path(os.environ.get("ZARVO_WINE_BUILD", ROOT / "build" / "x86_64"))
 
