@@ -12,11 +12,12 @@ const char kMissingEditorCaption[] = "Error";
 
 // Importing ADVAPI32 or USER32 would make every start markedly slower:
 // loading them and what they import costs more than the rest of a run. So
-// the calls are looked up here instead, and a DLL is loaded only when the
-// call is not already at hand. Both are known DLLs: the name alone always
-// finds the system's own copy. The process ends soon after, unloading them.
-void* FindCall(const char* dll, const char* name) {
-  HMODULE module = LoadLibraryA(dll);
+// the calls are looked up at run time instead, and a DLL is loaded only when
+// its calls are not already at hand. Both are known DLLs: the name alone
+// always finds the system's own copy. The process ends soon after, unloading
+// them.
+void* FindCall(HMODULE module, const char* name) {
+  // GetProcAddress on an empty handle would search the launcher itself.
   if (module == NULL)
     return NULL;
   return reinterpret_cast<void*>(GetProcAddress(module, name));
@@ -24,15 +25,16 @@ void* FindCall(const char* dll, const char* name) {
 
 // Windows 7 and later have the registry calls in KERNEL32, which every
 // process has loaded; older Windows only in ADVAPI32.
-void* FindRegistryCall(const char* name) {
-  void* call = reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), name));
-  return call != NULL ? call : FindCall("advapi32.dll", name);
+HMODULE FindRegistryModule() {
+  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+  if (FindCall(kernel32, "RegOpenKeyExA") != NULL)
+    return kernel32;
+  return LoadLibraryA("advapi32.dll");
 }
 
 void ShowMissingEditorMessage() {
   MessageBoxAFunction message_box = reinterpret_cast<MessageBoxAFunction>(
-      FindCall("user32.dll", "MessageBoxA"));
+      FindCall(LoadLibraryA("user32.dll"), "MessageBoxA"));
   if (message_box != NULL)
     message_box(NULL, kMissingEditorText, kMissingEditorCaption, MB_OK);
 }
@@ -59,27 +61,31 @@ bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
 }
 
 int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
+  HMODULE registry = FindRegistryModule();
   RegOpenKeyExAFunction open_key = reinterpret_cast<RegOpenKeyExAFunction>(
-      FindRegistryCall("RegOpenKeyExA"));
+      FindCall(registry, "RegOpenKeyExA"));
   RegQueryValueExAFunction query_value =
       reinterpret_cast<RegQueryValueExAFunction>(
-          FindRegistryCall("RegQueryValueExA"));
+          FindCall(registry, "RegQueryValueExA"));
   RegCloseKeyFunction close_key =
-      reinterpret_cast<RegCloseKeyFunction>(FindRegistryCall("RegCloseKey"));
-  bool registry_found =
-      open_key != NULL && query_value != NULL && close_key != NULL;
+      reinterpret_cast<RegCloseKeyFunction>(FindCall(registry, "RegCloseKey"));
+  // Without the registry the path can't be read, as with a missing value.
+  if (open_key == NULL || query_value == NULL || close_key == NULL) {
+    ShowMissingEditorMessage();
+    return 0;
+  }
 
   // The launcher only reads; asking for more access fails in restricted
   // processes where reading is allowed.
   HKEY key = NULL;
-  if (!registry_found || open_key(HKEY_CURRENT_USER, kEditorKey, 0,
-                                  KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  if (open_key(HKEY_CURRENT_USER, kEditorKey, 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS)
     key = NULL;  // The read below then fails on the empty handle.
 
   // The path is read into the head of the buffer the command is formed in,
   // which is large enough for any command line the platform can start.
   char command[CommandLineBufferSize];
-  if (registry_found && ReadEditorPath(query_value, key, command)) {
+  if (ReadEditorPath(query_value, key, command)) {
     // A command too long to start starts nothing, like a failed start.
     if (BuildEditorCommand(command, sizeof command, argument_tail))
       WinExec(command, SW_SHOWNORMAL);

@@ -78,11 +78,9 @@ TEST(LauncherMainTest, MissingKeyShowsTheMessageAndClosesNothing) {
 TEST(LauncherMainTest, FindsTheRegistryInAdvapi32WhereKernel32LacksIt) {
   ResetFakePlatform(std::string("C:\\z.exe\0", 9)).registry_in_kernel32 = false;
   EXPECT_EQ(0, RunLauncher("a"));
-  EXPECT_EQ(
-      (Calls{"LoadLibraryA(\"advapi32.dll\")", "LoadLibraryA(\"advapi32.dll\")",
-             "LoadLibraryA(\"advapi32.dll\")", kOpen, kQuery,
-             Started("C:\\z.exe \"a\""), kClose}),
-      GetFakePlatform().calls);
+  EXPECT_EQ((Calls{"LoadLibraryA(\"advapi32.dll\")", kOpen, kQuery,
+                   Started("C:\\z.exe \"a\""), kClose}),
+            GetFakePlatform().calls);
 }
 
 TEST(LauncherMainTest, WithoutUser32TheMessageIsSkippedAndTheKeyStillClosed) {
