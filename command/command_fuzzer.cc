@@ -29,7 +29,8 @@ namespace {
 
 const unsigned char kUnwritten = 0xA5;
 
-void CheckExtractArgumentTail(const std::string& line) {
+// Returns the tail that ExtractArgumentTail took off |line|.
+std::string CheckExtractArgumentTail(const std::string& line) {
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');
   char* start = buffer.data();
@@ -45,7 +46,7 @@ void CheckExtractArgumentTail(const std::string& line) {
     size_t closing = line.find('"', 1);
     if (closing == std::string::npos) {
       CHECK(tail == start);
-      return;
+      return tail;
     }
     name_end = closing + 1;
   } else {
@@ -58,6 +59,7 @@ void CheckExtractArgumentTail(const std::string& line) {
   for (size_t i = name_end; i < tail_start; ++i)
     CHECK(line[i] == ' ');
   CHECK(*tail != ' ');
+  return tail;
 }
 
 // The quoting rule: a quote in front unless the tail begins with one, a quote
@@ -159,11 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A raw command line ends at its first NUL.
   std::string line = rest.substr(0, rest.find('\0'));
 
-  CheckExtractArgumentTail(line);
-
-  std::vector<char> buffer(line.begin(), line.end());
-  buffer.push_back('\0');
-  std::string tail = ExtractArgumentTail(buffer.data());
+  std::string tail = CheckExtractArgumentTail(line);
   CheckQuoteArgumentTail(tail, buffer_size);
   CheckQuoteArgumentTail(line, buffer_size);
   CheckBuildEditorCommand(path, buffer_size, tail);
