@@ -1,8 +1,9 @@
 #!/bin/bash
 # Measures what the launcher costs. Under Wine, with a warm wineserver and
 # hyperfine, on the x86-64 build (Wine here runs no 32-bit programs):
-#  (a) the launcher whose configured path names no program, against empty.exe,
-#      a program that only ends: the launcher's own cost;
+#  (a) the launcher starting empty.exe, a program that only ends, against
+#      start_only.exe starting empty.exe: the launcher's own cost, timed until
+#      the starting program has ended;
 #  (b) the launcher starting recorder.exe, against recorder.exe started
 #      directly, each timed until the editor has ended;
 #  (c) the DLLs each program loads at start, and the sizes of the executables.
@@ -33,13 +34,13 @@ wineserver -k
 wineserver -p
 zarvo=$WINEPREFIX/drive_c/zarvo
 mkdir -p "$zarvo"
-cp build/x86_64/{notepad,empty,recorder,dll_lister}.exe "$zarvo"
+cp build/x86_64/{notepad,empty,start_only,recorder,dll_lister}.exe "$zarvo"
 cd "$zarvo"
 configure() {
   wine reg add 'HKCU\Software\Zarvo' /v ZarvoPath /d "$1" /f >/dev/null 2>&1
 }
 
-configure 'C:\zarvo\no editor.exe'
+configure 'C:\zarvo\empty.exe'
 wine dll_lister.exe 'C:\zarvo\empty.exe' >"$results/empty.dlls"
 wine dll_lister.exe 'C:\zarvo\notepad.exe' a.txt >"$results/notepad.dlls"
 # hyperfine times one command's runs after the other's: several short rounds
@@ -48,13 +49,13 @@ rounds=5
 for round in $(seq $rounds); do
   hyperfine -N --warmup 5 --runs 20 \
     --export-json "$results/own-cost.$round.json" \
-    'wine empty.exe' 'wine notepad.exe a.txt'
+    -n 'wine start_only.exe C:\zarvo\empty.exe a.txt' \
+    "wine start_only.exe 'C:\zarvo\empty.exe' a.txt" \
+    -n 'wine notepad.exe a.txt' 'wine notepad.exe a.txt'
 done
 
 configure 'C:\zarvo\recorder.exe'
 wine dll_lister.exe 'C:\zarvo\recorder.exe' a.txt >"$results/recorder.dlls"
-wine dll_lister.exe 'C:\zarvo\notepad.exe' a.txt \
-  >"$results/notepad-starting-editor.dlls"
 # Wine hands a started program the Unix output of the one that started it:
 # through a pipe, hyperfine waits until the editor has ended too.
 for round in $(seq $rounds); do

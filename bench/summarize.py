@@ -10,7 +10,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 OWN_COST_TARGET = 1.20
-SIZE_TARGET = 12 * 1024
+SIZE_TARGET = 8 * 1024
 
 
 def compare(results, name, base, measured, title):
@@ -22,7 +22,7 @@ def compare(results, name, base, measured, title):
     print(title)
     for command in (base, measured):
         times = sorted(t for round in rounds for t in round[command])
-        print("  %-26s median %6.1f ms  (min %5.1f, max %5.1f, %d runs)" % (
+        print("  %-44s median %6.1f ms  (min %5.1f, max %5.1f, %d runs)" % (
             command, statistics.median(times), times[0], times[-1],
             len(times)))
     ratios = sorted(statistics.median(round[measured]) /
@@ -48,7 +48,7 @@ def main():
     print(fit)
 
     print("\nDLLs loaded at start (Wine 8):")
-    for name in ("empty", "notepad", "recorder", "notepad-starting-editor"):
+    for name in ("empty", "notepad", "recorder"):
         lines = (results / (name + ".dlls")).read_text().split()
         dlls = [line for line in lines if line.endswith(".dll")]
         print("  %-24s %s" % (name + ":", " ".join(dict.fromkeys(dlls))))
@@ -56,17 +56,18 @@ def main():
     print("\nSizes:")
     sizes = {}
     for arch in ("i686", "x86_64"):
-        for program in ("notepad.exe", "empty.exe"):
+        for program in ("notepad.exe", "empty.exe", "start_only.exe"):
             path = ROOT / "build" / arch / program
             sizes[arch, program] = path.stat().st_size
-            print("  %-26s %6s bytes" % (
+            print("  %-28s %6s bytes" % (
                 "build/%s/%s" % (arch, program),
                 "{:,}".format(path.stat().st_size)))
 
     print()
     own_cost, own_cost_low, own_cost_high = compare(
-        results, "own-cost", "wine empty.exe", "wine notepad.exe a.txt",
-        "(a) The launcher's own cost, its path naming no program "
+        results, "own-cost", "wine start_only.exe C:\\zarvo\\empty.exe a.txt",
+        "wine notepad.exe a.txt",
+        "(a) The launcher's own cost, both starting empty.exe "
         "(hyperfine, warm wineserver):")
     with_editor, with_editor_low, with_editor_high = compare(
         results, "with-editor", "wine recorder.exe a.txt",
@@ -78,7 +79,7 @@ def main():
     size_met = size <= SIZE_TARGET
     print("\nRatios are medians of the rounds' ratios, lowest and highest "
           "round in brackets.")
-    print("Ratio (a), launcher / empty program:  %.2f  (%.2f to %.2f; target "
+    print("Ratio (a), launcher / a program that only starts:  %.2f  (%.2f to %.2f; target "
           "at most %.2f: %s)" % (own_cost, own_cost_low, own_cost_high,
                                  OWN_COST_TARGET,
                                  "met" if own_cost_met else "MISSED"))

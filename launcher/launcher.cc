@@ -84,14 +84,14 @@ int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
 
   // The path is read into the head of the buffer the command is formed in,
   // which is large enough for any command line the platform can start.
+  // A path that names no program is as good as none to the user, and a
+  // command too long to form starts nothing: both get the same message as a
+  // path that can't be read. WinExec's results up to 31 are failures.
   char command[CommandLineBufferSize];
-  if (ReadEditorPath(query_value, key, command)) {
-    // A command too long to start starts nothing, like a failed start.
-    if (BuildEditorCommand(command, sizeof command, argument_tail))
-      WinExec(command, SW_SHOWNORMAL);
-  } else {
+  if (!ReadEditorPath(query_value, key, command) ||
+      !BuildEditorCommand(command, sizeof command, argument_tail) ||
+      WinExec(command, SW_SHOWNORMAL) <= 31)
     ShowMissingEditorMessage();
-  }
 
   if (key != NULL)
     close_key(key);

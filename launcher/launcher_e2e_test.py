@@ -286,13 +286,6 @@ def test_editor_path_is_started_as_stored(wine, editor_path):
                             '"' + editor_path + '" "my notes.txt"')
 
 
-def test_editor_that_does_not_exist_starts_nothing_and_shows_nothing(wine):
-    wine.configure("C:\\zarvo\\no such editor.exe")
-    # A box would hold the launcher until dismissed: its end proves none came.
-    assert wine.launch("notepad.exe a.txt") == 0
-    assert wine.record(wait=2) is None
-
-
 def missing_key(wine):
     wine.remove_key()
 
@@ -375,24 +368,25 @@ def test_message_box_loads_user32_when_it_is_needed(wine):
     assert "user32.dll" in launcher_dlls
 
 
-BOX, NOTHING = "the message box", "nothing started"
+BOX = "the message box"
 ELSEWHERE = r"C:\windows\zarvo-recorder.exe"
 
 # (case, ZarvoPath as reg add's arguments store it or None for no value, what
-# follows: BOX, NOTHING, or the command line the editor is started with). The
-# file handed to the launcher is itself a program: however the editor is
+# follows: BOX, or the command line the editor is started with). The file
+# handed to the launcher is itself a program: however the editor is
 # configured, it must never run in the editor's place.
 BAD_CONFIGURATIONS = [
-    ("REG_DWORD", ["/t", "REG_DWORD", "/d", "1"], NOTHING),
+    ("REG_DWORD", ["/t", "REG_DWORD", "/d", "1"], BOX),
     ("REG_BINARY without a NUL",
      ["/t", "REG_BINARY", "/d", RECORDER.encode("ascii").hex()],
      RECORDER + ' "' + RECORDER + '"'),
     ("REG_EXPAND_SZ is not expanded",
      ["/t", "REG_EXPAND_SZ", "/d", r"%SystemRoot%\zarvo-recorder.exe"],
-     NOTHING),
-    ("empty string", ["/d", ""], NOTHING),
-    ("blanks and a tab", ["/d", " \t "], NOTHING),
-    ("a folder", ["/d", r"C:\zarvo"], NOTHING),
+     BOX),
+    ("empty string", ["/d", ""], BOX),
+    ("blanks and a tab", ["/d", " \t "], BOX),
+    ("a folder", ["/d", r"C:\zarvo"], BOX),
+    ("a path naming no program", ["/d", r"C:\zarvo\no such editor.exe"], BOX),
     ("blanks at the end", ["/d", RECORDER + "   "],
      RECORDER + '    "' + RECORDER + '"'),
     ("key without the value", None, BOX),
@@ -417,7 +411,7 @@ def test_bad_configuration(wine, value, outcome):
     # A box that nobody dismisses would hold the launcher past the timeout.
     assert starter.wait(timeout=60) == 0
     assert starter.output.read_text().strip() == "exit code 0"
-    if outcome in (BOX, NOTHING):
+    if outcome == BOX:
         assert wine.record(wait=2) is None
     else:
         assert wine.record() == (SW_SHOWNORMAL, outcome)

@@ -91,10 +91,31 @@ TEST(LauncherMainTest, WithoutUser32TheMessageIsSkippedAndTheKeyStillClosed) {
             GetFakePlatform().calls);
 }
 
-TEST(LauncherMainTest, CommandTooLongForTheCommandLineStartsNothing) {
+TEST(LauncherMainTest, EditorThatDoesNotStartShowsTheMessageThenClosesTheKey) {
+  // WinExec's failures: out of memory, file or path not found, a file that
+  // is no program.
+  for (unsigned result : {0u, 2u, 3u, 11u}) {
+    ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = result;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << result;
+    EXPECT_EQ((Calls{kOpen, kQuery, Started("C:\\z.exe \"a.txt\""), kLoadUser32,
+                     kMessage, kClose}),
+              GetFakePlatform().calls)
+        << result;
+  }
+  for (unsigned result : {32u, 33u, 0xffffffffu}) {
+    ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = result;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << result;
+    EXPECT_EQ((Calls{kOpen, kQuery, Started("C:\\z.exe \"a.txt\""), kClose}),
+              GetFakePlatform().calls)
+        << result;
+  }
+}
+
+TEST(LauncherMainTest, CommandTooLongForTheCommandLineShowsTheMessage) {
   ResetFakePlatform(std::string("C:\\z.exe\0", 9));
   EXPECT_EQ(0, RunLauncher(std::string(CommandLineBufferSize, 'a')));
-  EXPECT_EQ((Calls{kOpen, kQuery, kClose}), GetFakePlatform().calls);
+  EXPECT_EQ((Calls{kOpen, kQuery, kLoadUser32, kMessage, kClose}),
+            GetFakePlatform().calls);
 }
 
 TEST(LauncherMainTest, TailOfThirtyThousandCharactersReachesTheEditor) {
@@ -130,7 +151,7 @@ TEST(LauncherMainTest, ValuesOfEveryLength) {
       {"short without a NUL", "C:\\z.exe", "C:\\z.exe \"a\""},
       {"NUL inside ends the path", std::string("C:\\z.exe\0junk\0", 14),
        "C:\\z.exe \"a\""},
-      // Names no program: the start fails, as the platform decides.
+      // Names no program: whether it starts is the platform's to decide.
       {"empty value", std::string("\0", 1), " \"a\""},
       {"empty value without a NUL", "", " \"a\""},
       {"blanks and a tab", std::string(" \t \0", 4), " \t  \"a\""},

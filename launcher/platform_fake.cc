@@ -100,7 +100,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command) {
   g_platform.calls.push_back("WinExec(" + Quote(command_line) + ", " +
                              Describe(show_command) + ")");
-  return 33;  // Anything above 31 means the program was started.
+  return g_platform.win_exec_result;
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name) {

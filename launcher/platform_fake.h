@@ -13,6 +13,7 @@ struct FakePlatform {
   bool value_exists = true;
   bool registry_in_kernel32 = true;  ///< As on Windows 7 and later.
   bool user32_loads = true;
+  unsigned win_exec_result = 33;  ///< Anything above 31 means started.
   std::string value;  ///< The value's bytes exactly as stored, NULs included.
   std::vector<std::string> calls;
 };
