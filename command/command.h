@@ -12,10 +12,13 @@
 /// read into.
 const size_t CommandBufferSize = 260;
 
-/// The platform's command-line limit, the NUL included: the size of the
-/// buffer the editor command is formed in, so that any file name the launcher
-/// can be handed reaches the editor whole.
-const size_t CommandLineBufferSize = 32768;
+/// The size of the buffer the editor command is formed in: the longest
+/// narrow string that Windows turns into a command line, 65,534 bytes and
+/// the NUL (its string lengths are 16 bits). In the UTF-8 code page the
+/// launcher runs in, a character takes up to three bytes, so this is less
+/// than the 32,767 characters of a command line; a command that does not fit
+/// can't be started whole, and is not started at all.
+const size_t CommandLineBufferSize = 65535;
 
 /// Returns the argument tail: the rest of |command_line| behind the program's
 /// own name and the blanks that follow it. Points into |command_line| and

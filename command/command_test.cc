@@ -37,6 +37,14 @@ const TailCase kTailCases[] = {
     {"tab after the blanks is kept", "notepad.exe  \ta.txt", "\ta.txt"},
     {"quoted file", "notepad.exe \"a b.txt\"", "\"a b.txt\""},
     {"quote inside an unquoted name", "note\"pad.exe a.txt", "a.txt"},
+    // UTF-8: no byte of a multi-byte letter is a blank or a double quote,
+    // not even those that differ from one only in the top bit (Ġ is C4 A0,
+    // Ģ is C4 A2).
+    {"UTF-8 name and file", "Блокнот.exe Привет мир.txt", "Привет мир.txt"},
+    {"UTF-8 letter before the closing quote", "\"C:\\日本語\\メモ\"メモ 1.txt",
+     "メモ 1.txt"},
+    {"UTF-8 look-alike of a blank", "notepadĠx  Ġa.txt", "Ġa.txt"},
+    {"UTF-8 look-alike of a quote", "\"notepadĢx\" a.txt", "a.txt"},
 };
 
 TEST(ExtractArgumentTailTest, Table) {
@@ -75,9 +83,15 @@ const CommandCase kCommandCases[] = {
      "C:\\z.exe \"\ta.txt\""},
     {"inner quotes are kept", "C:\\z.exe", "notepad.exe a\"b",
      "C:\\z.exe \"a\"b\""},
+    {"UTF-8 letters at both ends", "C:\\z.exe", "notepad.exe Ģ Привет 📝",
+     "C:\\z.exe \"Ģ Привет 📝\""},
+    {"UTF-8 look-alike of a closing quote", "C:\\z.exe", "notepad.exe \"aĢ",
+     "C:\\z.exe \"aĢ\""},
     // Quoted at both ends: unchanged.
     {"quoted file", "C:\\z.exe", "notepad.exe \"a b.txt\"",
      "C:\\z.exe \"a b.txt\""},
+    {"quoted UTF-8 file", "C:\\z.exe", "notepad.exe \"C:\\日本語\\メモ 1.txt\"",
+     "C:\\z.exe \"C:\\日本語\\メモ 1.txt\""},
     {"several quoted files", "C:\\z.exe", "notepad.exe \"a.txt\" \"b.txt\"",
      "C:\\z.exe \"a.txt\" \"b.txt\""},
     {"two quotes", "C:\\z.exe", "notepad.exe \"\"", "C:\\z.exe \"\""},
@@ -96,6 +110,8 @@ const CommandCase kCommandCases[] = {
     {"path with blanks is not quoted", "C:\\Program Files\\z.exe",
      "notepad.exe a", "C:\\Program Files\\z.exe \"a\""},
     {"empty path", "", "notepad.exe a", " \"a\""},
+    {"UTF-8 path", "C:\\Редактор\\z.exe", "notepad.exe a",
+     "C:\\Редактор\\z.exe \"a\""},
     {"variables are not expanded", "%ProgramFiles%\\z.exe", "notepad.exe a",
      "%ProgramFiles%\\z.exe \"a\""},
 };

@@ -30,5 +30,5 @@ def test_imports_only_from_kernel32(pe):
     assert not hasattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT")
 
 
-def test_is_at_most_12_kib_with_its_resources(pe):
-    assert len(pe.write()) <= 12 * 1024
+def test_is_at_most_8_kib_with_its_resources(pe):
+    assert len(pe.write()) <= 8 * 1024

@@ -110,7 +110,7 @@ class Wine:
     def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
         """Starts the launcher through starter.exe; returns the starter."""
         command_file = r"C:\zarvo\command-line.txt"
-        self.host_path(command_file).write_bytes(command_line.encode("ascii"))
+        self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
         return self.start(r"C:\zarvo\starter.exe", LAUNCHER, str(show_state),
                           command_file)
 
@@ -132,7 +132,7 @@ class Wine:
                 return None
             time.sleep(0.05)
         show_state, command_line = record.read_bytes().decode(
-            "ascii").split("\n", 1)
+            "utf-8").split("\n", 1)
         return int(show_state), command_line
 
 
@@ -190,6 +190,9 @@ def wine(tmp_path_factory, display):
                # No Mono or Gecko installers; our notepad.exe before Wine's.
                WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n",
                DISPLAY=display.name,
+               # Wine takes the programs' Unix arguments, such as reg.exe's
+               # values, in the Unix locale's character set.
+               LC_ALL="C.UTF-8",
                ZARVO_RECORD=RECORD)
     subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300,
                    stdin=subprocess.DEVNULL, capture_output=True)
@@ -251,6 +254,22 @@ COMMAND_LINES = [
      '"' + "a" * 300 + '"'),
     ("tail of 32,000 characters", "notepad.exe " + "b c" * 10666 + "dd",
      SW_SHOWNORMAL, '"' + "b c" * 10666 + 'dd"'),
+    # Names outside the system's ANSI code page: the launcher runs in UTF-8.
+    ("Cyrillic name with blanks", "notepad C:\\Документы\\Привет мир.txt",
+     SW_SHOWNORMAL, '"C:\\Документы\\Привет мир.txt"'),
+    ("quoted CJK name", 'notepad "C:\\日本語\\メモ 1.txt"', SW_SHOWNORMAL,
+     '"C:\\日本語\\メモ 1.txt"'),
+    ("emoji, outside the Basic Multilingual Plane", "notepad C:\\notes 📝.txt",
+     SW_SHOWNORMAL, '"C:\\notes 📝.txt"'),
+    ("letters a best fit would change", "notepad C:\\Ελληνικά ŁÓDŹ.txt",
+     SW_SHOWNORMAL, '"C:\\Ελληνικά ŁÓDŹ.txt"'),
+    ("Latin-1 name", "notepad C:\\café.txt", SW_SHOWNORMAL, '"C:\\café.txt"'),
+    ("CJK letter right behind the quoted name", '"C:\\メモ\\notepad.exe"日.txt',
+     SW_SHOWNORMAL, '"日.txt"'),
+    # Three bytes a letter in UTF-8: a command of 65,424 bytes, close to the
+    # 65,534 that a narrow string holds.
+    ("tail of 21,800 CJK letters", "notepad.exe " + "日" * 21800,
+     SW_SHOWNORMAL, '"' + "日" * 21800 + '"'),
 ]
 
 
@@ -269,6 +288,7 @@ EDITOR_PATHS = [
     ("under Program Files, with blanks",
      "C:\\Program Files\\Zarvo Editor\\recorder.exe"),
     ("259 characters, 260 bytes with the NUL", long_path(259)),
+    ("under a folder with non-ASCII letters", "C:\\Редактор\\recorder.exe"),
 ]
 
 
@@ -284,6 +304,19 @@ def test_editor_path_is_started_as_stored(wine, editor_path):
     assert show_state == SW_SHOWNORMAL
     assert command_line in (editor_path + ' "my notes.txt"',
                             '"' + editor_path + '" "my notes.txt"')
+
+
+def test_command_too_long_to_start_whole_shows_the_message_box(wine):
+    # The launcher's own command line fits, but with this path the command
+    # takes 65,660 bytes: more than a narrow string holds, so WinExec would
+    # cut the file name short.
+    path = long_path(257)
+    wine.install("recorder.exe", path)
+    wine.configure(path)
+    starter = wine.start_launcher("notepad.exe " + "日" * 21800)
+    expect_message_box(wine, starter)
+    assert starter.wait(timeout=60) == 0
+    assert wine.record(wait=2) is None
 
 
 def missing_key(wine):

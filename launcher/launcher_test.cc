@@ -111,18 +111,41 @@ TEST(LauncherMainTest, EditorThatDoesNotStartShowsTheMessageThenClosesTheKey) {
   }
 }
 
-TEST(LauncherMainTest, CommandTooLongForTheCommandLineShowsTheMessage) {
-  ResetFakePlatform(std::string("C:\\z.exe\0", 9));
-  EXPECT_EQ(0, RunLauncher(std::string(CommandLineBufferSize, 'a')));
-  EXPECT_EQ((Calls{kOpen, kQuery, kLoadUser32, kMessage, kClose}),
-            GetFakePlatform().calls);
+// A string of |count| copies of |text|.
+std::string Repeat(const std::string& text, size_t count) {
+  std::string repeated;
+  for (size_t i = 0; i < count; ++i)
+    repeated += text;
+  return repeated;
 }
 
-TEST(LauncherMainTest, TailOfThirtyThousandCharactersReachesTheEditor) {
-  ResetFakePlatform(std::string("C:\\z.exe\0", 9));
-  std::string tail(30000, 'a');
-  EXPECT_EQ(0, RunLauncher(tail));
-  EXPECT_EQ(Started("C:\\z.exe \"" + tail + "\""), GetFakePlatform().calls[2]);
+TEST(LauncherMainTest, CommandTooLongToStartWholeShowsTheMessage) {
+  // With the path, the blank, two quotes and the NUL, one byte more than the
+  // buffer holds; and a CJK name of 66,000 bytes.
+  const std::string tails[] = {std::string(CommandLineBufferSize - 11, 'a'),
+                               Repeat("\xE6\x97\xA5", 22000)};
+  for (const std::string& tail : tails) {
+    ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+    EXPECT_EQ(0, RunLauncher(tail));
+    EXPECT_EQ((Calls{kOpen, kQuery, kLoadUser32, kMessage, kClose}),
+              GetFakePlatform().calls)
+        << tail.size() << " bytes";
+  }
+}
+
+TEST(LauncherMainTest, LongTailsReachTheEditorWhole) {
+  // Near the platform's limit of 32,767 characters, and near that of 65,534
+  // bytes in UTF-8, where a CJK letter takes three.
+  const std::string tails[] = {std::string(32000, 'a'),
+                               Repeat("\xE6\x97\xA5", 21800)};
+  for (const std::string& tail : tails) {
+    ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+    EXPECT_EQ(0, RunLauncher(tail));
+    EXPECT_EQ(
+        (Calls{kOpen, kQuery, Started("C:\\z.exe \"" + tail + "\""), kClose}),
+        GetFakePlatform().calls)
+        << tail.size() << " bytes";
+  }
 }
 
 struct ValueCase {

@@ -1,13 +1,16 @@
 """Checks of the resources that the 32-bit notepad.exe carries."""
 
 import struct
+import xml.etree.ElementTree as ElementTree
 
 import pefile
 
 SLOVAK = 0x041B
+NEUTRAL = 0
 RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
 RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
+RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
 
 
 def resources(pe, resource_type):
@@ -25,9 +28,34 @@ def resources(pe, resource_type):
     return found
 
 
-def test_carries_nothing_but_the_icon_its_group_and_the_version(pe):
+def test_carries_the_icon_its_group_the_version_and_the_manifest(pe):
     kinds = {kind.id for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries}
-    assert kinds == {RT_ICON, RT_GROUP_ICON, RT_VERSION}
+    assert kinds == {RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST}
+
+
+def test_manifest_asks_for_the_utf8_code_page_and_nothing_else(pe):
+    manifests = resources(pe, RT_MANIFEST)
+    # ID 1: the manifest the loader reads for a program.
+    assert list(manifests) == [1]
+    assert list(manifests[1]) == [NEUTRAL]
+    root = ElementTree.fromstring(manifests[1][NEUTRAL])
+
+    def shape(element):
+        text = (element.text or "").strip()
+        return (element.tag, element.attrib, text,
+                [shape(child) for child in element])
+
+    v1 = "{urn:schemas-microsoft-com:asm.v1}"
+    v3 = "{urn:schemas-microsoft-com:asm.v3}"
+    settings = "{http://schemas.microsoft.com/SMI/2019/WindowsSettings}"
+    assert shape(root) == (
+        v1 + "assembly", {"manifestVersion": "1.0"}, "", [
+            (v3 + "application", {}, "", [
+                (v3 + "windowsSettings", {}, "", [
+                    (settings + "activeCodePage", {}, "UTF-8", []),
+                ]),
+            ]),
+        ])
 
 
 def test_icon_is_one_32_by_32_image_at_8_bits(pe):

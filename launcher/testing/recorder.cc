@@ -1,7 +1,7 @@
 // Stands in for the configured editor in the end-to-end tests. Writes the show
 // state it was started with (-1 for none) and, on the next line, its exact
-// command line to the file named by ZARVO_RECORD, then ends. The file appears
-// whole or not at all.
+// command line, as Windows holds it in UTF-16, in UTF-8 to the file named by
+// ZARVO_RECORD, then ends. The file appears whole or not at all.
 
 #include <stdio.h>
 #include <string.h>
@@ -22,7 +22,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
   char header[16];
   int header_length = snprintf(header, sizeof header, "%d\n", show_state);
-  const char* command_line = GetCommandLineA();
+  // The platform's command-line limit in UTF-16 units, and in UTF-8 up to
+  // three bytes for each.
+  static char command_line[3 * 32768];
+  if (WideCharToMultiByte(CP_UTF8, 0, GetCommandLineW(), -1, command_line,
+                          sizeof command_line, NULL, NULL) == 0)
+    return 1;
 
   HANDLE file = CreateFileA(partial_path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, NULL);
