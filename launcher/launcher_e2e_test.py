@@ -18,6 +18,9 @@ from pathlib import Path, PureWindowsPath
 
 import pytest
 
+from testing.cases import (COMMAND_LINES, EDITOR_KEY, EDITOR_PATH_VALUE,
+                           MESSAGE, MESSAGE_CAPTION, SW_SHOWNORMAL)
+
 # Wine now and then fails to create a process: CreateProcess gives
 # ERROR_INTERNAL_ERROR before any of the program's code runs, reg.exe fails,
 # or a program started on the side never runs. Seen in about one run of this
@@ -31,11 +34,7 @@ BUILD = Path(os.environ.get("ZARVO_WINE_BUILD", ROOT / "build" / "x86_64"))
 LAUNCHER = r"C:\zarvo\notepad.exe"
 RECORDER = r"C:\zarvo\recorder.exe"
 RECORD = r"C:\zarvo\record.txt"
-MESSAGE = "Couldn't find Zarvo.exe! Try to find this file and run it."
-KEY = r"HKCU\Software\Zarvo"
-
-SW_HIDE, SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED = 0, 1, 2, 3
-SW_SHOWMINNOACTIVE = 7
+KEY = "HKCU\\" + EDITOR_KEY
 
 
 def long_path(length):
@@ -91,13 +90,14 @@ class Wine:
         """Stores |editor_path| as ZarvoPath; None removes the value."""
         if editor_path is None:
             self.reg("add", KEY, "/f", check=True)
-            self.reg("delete", KEY, "/v", "ZarvoPath", "/f")
+            self.reg("delete", KEY, "/v", EDITOR_PATH_VALUE, "/f")
         else:
             self.store("/d", editor_path)
 
     def store(self, *value):
         """Stores ZarvoPath as reg add's |value| arguments give it."""
-        self.reg("add", KEY, "/v", "ZarvoPath", *value, "/f", check=True)
+        self.reg("add", KEY, "/v", EDITOR_PATH_VALUE, *value, "/f",
+                 check=True)
 
     def remove_key(self):
         self.reg("delete", KEY, "/f")
@@ -214,65 +214,6 @@ def no_record_yet(wine):
     wine.host_path(RECORD).unlink(missing_ok=True)
 
 
-# (case, the launcher's raw command line, its show state, the tail the editor
-# is handed behind its path, or None for the path alone)
-COMMAND_LINES = [
-    ("no argument", "notepad.exe", SW_SHOWNORMAL, None),
-    ("blanks behind the name", "notepad.exe   ", SW_SHOWNORMAL, None),
-    ("quoted name alone", '"C:\\zarvo\\notepad.exe"', SW_SHOWNORMAL, None),
-    ("plain name and file", "notepad.exe C:\\a.txt", SW_SHOWNORMAL,
-     '"C:\\a.txt"'),
-    ("quoted name and file", '"C:\\zarvo\\notepad.exe"  C:\\a.txt',
-     SW_SHOWNORMAL, '"C:\\a.txt"'),
-    ("file right behind the quoted name", '"C:\\zarvo\\notepad.exe"C:\\a.txt',
-     SW_SHOWNORMAL, '"C:\\a.txt"'),
-    ("file name with blanks", "notepad.exe C:\\my files\\a b.txt",
-     SW_SHOWNORMAL, '"C:\\my files\\a b.txt"'),
-    ("file name already quoted", 'notepad.exe "C:\\my files\\a b.txt"',
-     SW_SHOWNORMAL, '"C:\\my files\\a b.txt"'),
-    ("several quoted names", 'notepad.exe "a.txt" "b.txt"', SW_SHOWNORMAL,
-     '"a.txt" "b.txt"'),
-    ("opening quote only", 'notepad.exe "a b.txt', SW_SHOWNORMAL,
-     '"a b.txt"'),
-    ("closing quote only", 'notepad.exe a b.txt"', SW_SHOWNORMAL,
-     '"a b.txt"'),
-    ("unclosed quote", '"C:\\zarvo\\notepad.exe a.txt', SW_SHOWNORMAL,
-     '"C:\\zarvo\\notepad.exe a.txt"'),
-    ("lone quote", 'notepad.exe "', SW_SHOWNORMAL, '"'),
-    ("one character", "notepad.exe x", SW_SHOWNORMAL, '"x"'),
-    ("blanks at the end", "notepad.exe a.txt  ", SW_SHOWNORMAL, '"a.txt  "'),
-    ("tab behind an unquoted name", "notepad.exe\ta.txt", SW_SHOWNORMAL, None),
-    ("tab behind a quoted name", '"notepad.exe"\ta.txt', SW_SHOWNORMAL,
-     '"\ta.txt"'),
-    ("tab inside a quoted name", '"\tnotepad.exe" a.txt', SW_SHOWNORMAL,
-     '"a.txt"'),
-    ("started hidden", "notepad.exe a.txt", SW_HIDE, '"a.txt"'),
-    ("started minimised", "notepad.exe a.txt", SW_SHOWMINNOACTIVE,
-     '"a.txt"'),
-    ("started maximised", "notepad.exe a.txt", SW_SHOWMAXIMIZED, '"a.txt"'),
-    ("tail of 300 characters", "notepad.exe " + "a" * 300, SW_SHOWNORMAL,
-     '"' + "a" * 300 + '"'),
-    ("tail of 32,000 characters", "notepad.exe " + "b c" * 10666 + "dd",
-     SW_SHOWNORMAL, '"' + "b c" * 10666 + 'dd"'),
-    # Names outside the system's ANSI code page: the launcher runs in UTF-8.
-    ("Cyrillic name with blanks", "notepad C:\\Документы\\Привет мир.txt",
-     SW_SHOWNORMAL, '"C:\\Документы\\Привет мир.txt"'),
-    ("quoted CJK name", 'notepad "C:\\日本語\\メモ 1.txt"', SW_SHOWNORMAL,
-     '"C:\\日本語\\メモ 1.txt"'),
-    ("emoji, outside the Basic Multilingual Plane", "notepad C:\\notes 📝.txt",
-     SW_SHOWNORMAL, '"C:\\notes 📝.txt"'),
-    ("letters a best fit would change", "notepad C:\\Ελληνικά ŁÓDŹ.txt",
-     SW_SHOWNORMAL, '"C:\\Ελληνικά ŁÓDŹ.txt"'),
-    ("Latin-1 name", "notepad C:\\café.txt", SW_SHOWNORMAL, '"C:\\café.txt"'),
-    ("CJK letter right behind the quoted name", '"C:\\メモ\\notepad.exe"日.txt',
-     SW_SHOWNORMAL, '"日.txt"'),
-    # Three bytes a letter in UTF-8: a command of 65,424 bytes, close to the
-    # 65,534 that a narrow string holds.
-    ("tail of 21,800 CJK letters", "notepad.exe " + "日" * 21800,
-     SW_SHOWNORMAL, '"' + "日" * 21800 + '"'),
-]
-
-
 @pytest.mark.parametrize("command_line, show_state, tail",
                          [case[1:] for case in COMMAND_LINES],
                          ids=[case[0] for case in COMMAND_LINES])
@@ -338,20 +279,23 @@ def expect_message_box(wine, launcher):
     process, waits on it, checks what it shows, and presses OK."""
     # A real window with that caption on the display.
     found = subprocess.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Error$"],
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name",
+         "^%s$" % MESSAGE_CAPTION],
         env=wine.env, capture_output=True, text=True, timeout=60)
     assert found.stdout.strip(), \
-        "no window captioned Error: %s; launcher: %r; %s" % (
-            found.stderr, launcher.output.read_text(errors="replace"),
+        "no window captioned %s: %s; launcher: %r; %s" % (
+            MESSAGE_CAPTION, found.stderr,
+            launcher.output.read_text(errors="replace"),
             wine.display.state())
     assert launcher.poll() is None, \
         "the launcher ended while the box was up: " + \
         launcher.output.read_text(errors="replace")
 
-    returncode, box = wine.run(r"C:\zarvo\box_reader.exe", "Error", "30000")
+    returncode, box = wine.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
+                               "30000")
     assert returncode == 0, box
     lines = box.splitlines()
-    assert lines[0] == "caption: Error"
+    assert lines[0] == "caption: " + MESSAGE_CAPTION
     # Just the text and one OK button: no icon, no other button.
     assert sorted(lines[1:]) == ["Button 1 OK", "Static 65535 " + MESSAGE]
 

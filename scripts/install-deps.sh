@@ -11,6 +11,7 @@ packages=(
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   python3 python3-pytest python3-pefile                  # icon, Windows checks
   python3-pytest-rerunfailures                           # Wine's rare hiccups
+  python3-unicorn python3-capstone                       # runs the 32-bit exe
   # Wine without wine32: these machines run no 32-bit programs.
   wine wine64 xvfb xauth xdotool imagemagick             # runs under Wine
 )

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Runs every test: the native unit tests, plain and under AddressSanitizer
 # and UndefinedBehaviorSanitizer; a minute of fuzzing the command-line logic;
-# static checks of the 32-bit notepad.exe; and the 64-bit build run end to end
-# under Wine.
+# static checks of the 32-bit notepad.exe, and the 32-bit notepad.exe run
+# under a CPU emulator; and the 64-bit build run end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,5 +28,5 @@ mkdir -p build/fuzz/corpus
   -print_final_stats=1 corpus)
 
 scripts/build-windows.sh
-# Debian's own Python: it has Debian's pytest and pefile.
+# Debian's own Python: it has Debian's pytest, pefile and Unicorn.
 /usr/bin/python3 -m pytest -p no:cacheprovider -v launcher resources

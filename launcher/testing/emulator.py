@@ -1,0 +1,356 @@
+"""Runs the 32-bit notepad.exe itself, instruction by instruction, under
+Unicorn, against a small model of the Windows calls it makes.
+
+The image is mapped as the loader maps it: sections at their addresses with
+their own access rights, and the import table bound by name to the model's
+calls. Each call of the model is a `ret N` instruction in memory of its own:
+a hook answers the call just before that instruction runs, and the
+instruction then pops the arguments as a stdcall function does on Windows.
+The model records every call with its arguments, read from the emulated
+memory, in the order they were made; the run ends at ExitProcess.
+
+Anything that would crash on Windows ends the run with EmulationFault:
+memory that is not mapped or not accessible so, a call that returns to
+anything but the launcher's code, or an instruction budget run out.
+"""
+
+import dataclasses
+import struct
+
+import capstone
+import unicorn
+from unicorn import x86_const
+
+HKEY_CURRENT_USER = 0x80000001
+ERROR_SUCCESS, ERROR_FILE_NOT_FOUND = 0, 2
+ERROR_INVALID_HANDLE, ERROR_MORE_DATA = 6, 234
+IDOK = 1
+
+# Where the model keeps what it hands the launcher; no real module is there.
+CALLS_BASE = 0x70000000  # one 16-byte slot a call
+MODULE_HANDLES = {"kernel32.dll": 0x7B000000, "advapi32.dll": 0x7C000000,
+                  "user32.dll": 0x7D000000}
+OPEN_KEY = 0x00000120
+DATA_BASE = 0x20000000  # the command line
+DATA_SIZE = 0x40000
+STACK_TOP = 0x00300000
+RETURN_FROM_ENTRY = CALLS_BASE + 0xFF0  # the entry point must never return
+
+INSTRUCTION_BUDGET = 20_000_000
+PAGE = 0x1000
+IMAGE_SCN_MEM_EXECUTE = 0x20000000
+IMAGE_SCN_MEM_READ = 0x40000000
+IMAGE_SCN_MEM_WRITE = 0x80000000
+
+# (DLL, name, number of stack arguments) of every call the model knows.
+CALLS = [
+    ("kernel32.dll", "GetCommandLineA", 0),
+    ("kernel32.dll", "GetModuleHandleA", 1),
+    ("kernel32.dll", "LoadLibraryA", 1),
+    ("kernel32.dll", "GetProcAddress", 2),
+    ("kernel32.dll", "WinExec", 2),
+    ("kernel32.dll", "ExitProcess", 1),
+    # Also in KERNEL32 from Windows 7 on; see Windows.registry_in_kernel32.
+    ("advapi32.dll", "RegOpenKeyExA", 5),
+    ("advapi32.dll", "RegQueryValueExA", 6),
+    ("advapi32.dll", "RegCloseKey", 1),
+    ("user32.dll", "MessageBoxA", 4),
+]
+REGISTRY_CALLS = {"RegOpenKeyExA", "RegQueryValueExA", "RegCloseKey"}
+
+
+@dataclasses.dataclass
+class Windows:
+    """What the model's Windows holds for one run."""
+    command_line: bytes = b"notepad.exe"
+    key_exists: bool = True
+    value: bytes = None  # ZarvoPath's bytes exactly as stored; None: missing
+    registry_in_kernel32: bool = True  # as on Windows 7 and later
+    user32_loads: bool = True
+    win_exec_result: int = 33  # above 31: the program was started
+
+
+class EmulationFault(AssertionError):
+    """The launcher did something that would crash it on Windows."""
+
+
+def round_up(size):
+    return (size + PAGE - 1) & ~(PAGE - 1)
+
+
+def section_rights(section):
+    characteristics = section.Characteristics
+    rights = 0
+    if characteristics & IMAGE_SCN_MEM_READ:
+        rights |= unicorn.UC_PROT_READ
+    if characteristics & IMAGE_SCN_MEM_WRITE:
+        rights |= unicorn.UC_PROT_WRITE
+    if characteristics & IMAGE_SCN_MEM_EXECUTE:
+        rights |= unicorn.UC_PROT_EXEC
+    return rights
+
+
+class Run:
+    """One run of the launcher from its entry point to ExitProcess."""
+
+    def __init__(self, pe, windows):
+        self.windows = windows
+        self.trace = []
+        self.exit_code = None
+        self.loaded = {"kernel32.dll"}
+        self.recent_blocks = []
+        self.image_base = pe.OPTIONAL_HEADER.ImageBase
+        self.code = [(self.image_base + s.VirtualAddress,
+                      self.image_base + s.VirtualAddress + s.Misc_VirtualSize)
+                     for s in pe.sections
+                     if s.Characteristics & IMAGE_SCN_MEM_EXECUTE]
+        self.uc = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_32)
+        self.map_image(pe)
+        self.map_calls()
+        self.bind_imports(pe)
+        # Where the code was just before a fault.
+        self.uc.hook_add(unicorn.UC_HOOK_BLOCK, self.on_block)
+        # The whole stack the image reserves, committed at once: the model
+        # has no guard page for the stack probe to step through.
+        stack_size = round_up(pe.OPTIONAL_HEADER.SizeOfStackReserve)
+        self.uc.mem_map(STACK_TOP - stack_size, stack_size,
+                        unicorn.UC_PROT_READ | unicorn.UC_PROT_WRITE)
+        self.uc.mem_map(DATA_BASE, DATA_SIZE, unicorn.UC_PROT_READ)
+        assert len(windows.command_line) < DATA_SIZE
+        self.uc.mem_write(DATA_BASE, windows.command_line + b"\0")
+        self.entry = self.image_base + pe.OPTIONAL_HEADER.AddressOfEntryPoint
+
+    def map_image(self, pe):
+        image = pe.get_memory_mapped_image(ImageBase=self.image_base)
+        size = round_up(pe.OPTIONAL_HEADER.SizeOfImage)
+        self.uc.mem_map(self.image_base, size, unicorn.UC_PROT_READ)
+        self.uc.mem_write(self.image_base, bytes(image[:size]))
+        for section in pe.sections:
+            self.uc.mem_protect(self.image_base + section.VirtualAddress,
+                                round_up(section.Misc_VirtualSize),
+                                section_rights(section))
+
+    def map_calls(self):
+        """A `ret N` for every call of the model, with a hook in front."""
+        self.uc.mem_map(CALLS_BASE, PAGE,
+                        unicorn.UC_PROT_READ | unicorn.UC_PROT_EXEC)
+        self.call_addresses = {}
+        self.calls_at = {}
+        for number, (dll, name, arguments) in enumerate(CALLS):
+            address = CALLS_BASE + 16 * number
+            self.uc.mem_write(address, b"\xc2" + struct.pack("<H",
+                                                             4 * arguments))
+            self.call_addresses[name] = address
+            self.calls_at[address] = (dll, name, arguments)
+        self.uc.hook_add(unicorn.UC_HOOK_CODE, self.on_call,
+                         begin=CALLS_BASE, end=CALLS_BASE + PAGE - 1)
+
+    def bind_imports(self, pe):
+        for entry in pe.DIRECTORY_ENTRY_IMPORT:
+            dll = entry.dll.decode().lower()
+            for imported in entry.imports:
+                name = imported.name.decode() if imported.name else \
+                    "#%d" % imported.ordinal
+                address = self.exported(dll, name)
+                if address == 0:
+                    raise EmulationFault(
+                        "notepad.exe imports %s from %s, which the model does "
+                        "not know" % (name, dll))
+                self.uc.mem_write(imported.address, struct.pack("<I", address))
+
+    def exported(self, dll, name):
+        """The address of |dll|'s call |name| in the model, or 0."""
+        for call_dll, call_name, _ in CALLS:
+            if call_name != name:
+                continue
+            if call_dll == dll or (
+                    dll == "kernel32.dll" and name in REGISTRY_CALLS and
+                    self.windows.registry_in_kernel32):
+                return self.call_addresses[name]
+        return 0
+
+    def start(self):
+        esp = STACK_TOP - 64
+        self.uc.mem_write(esp, struct.pack("<I", RETURN_FROM_ENTRY))
+        self.uc.reg_write(x86_const.UC_X86_REG_ESP, esp)
+        try:
+            # Emulation also stops should the entry point return.
+            self.uc.emu_start(self.entry, RETURN_FROM_ENTRY,
+                              count=INSTRUCTION_BUDGET)
+        except unicorn.UcError as error:
+            self.fault(str(error))
+        if self.exit_code is None:
+            eip = self.uc.reg_read(x86_const.UC_X86_REG_EIP)
+            if eip == RETURN_FROM_ENTRY:
+                self.fault("the entry point returned instead of calling "
+                           "ExitProcess")
+            self.fault("the budget of %d instructions ran out" %
+                       INSTRUCTION_BUDGET)
+        return self
+
+    # Reading the launcher's memory.
+
+    def dword(self, address):
+        return struct.unpack("<I", self.uc.mem_read(address, 4))[0]
+
+    def string(self, address, limit=0x20000):
+        """The NUL-ended string at |address| as text; None for NULL."""
+        if address == 0:
+            return None
+        data = b""
+        while len(data) < limit:
+            # Up to the end of the page: the next one may not be mapped.
+            position = address + len(data)
+            chunk = bytes(self.uc.mem_read(
+                position, PAGE - (position & (PAGE - 1))))
+            if b"\0" in chunk:
+                data += chunk[:chunk.index(b"\0")]
+                return data.decode("utf-8", "surrogateescape")
+            data += chunk
+        self.fault("no NUL within %d bytes of 0x%08x" % (limit, address))
+
+    def handle(self, value):
+        names = {0: "NULL", HKEY_CURRENT_USER: "HKEY_CURRENT_USER",
+                 OPEN_KEY: "key", self.image_base: "notepad.exe"}
+        names.update({h: dll[:-4] for dll, h in MODULE_HANDLES.items()})
+        return names.get(value, "0x%08x" % value)
+
+    @staticmethod
+    def pointer(value):
+        return "NULL" if value == 0 else "pointer"
+
+    # The model.
+
+    def on_block(self, uc, address, size, user_data):
+        self.recent_blocks = (self.recent_blocks + [address])[-8:]
+
+    def on_call(self, uc, address, size, user_data):
+        if address not in self.calls_at:
+            return
+        _, name, arguments = self.calls_at[address]
+        esp = uc.reg_read(x86_const.UC_X86_REG_ESP)
+        return_address = self.dword(esp)
+        args = [self.dword(esp + 4 * (i + 1)) for i in range(arguments)]
+        if not any(begin <= return_address < end for begin, end in self.code):
+            self.fault("%s returns to 0x%08x, outside the launcher's code" %
+                       (name, return_address))
+        result = getattr(self, name)(*args)
+        uc.reg_write(x86_const.UC_X86_REG_EAX, result)
+        if name == "ExitProcess":
+            uc.emu_stop()
+
+    def GetCommandLineA(self):
+        self.trace.append(("GetCommandLineA",))
+        return DATA_BASE
+
+    def GetModuleHandleA(self, name_address):
+        name = self.string(name_address)
+        self.trace.append(("GetModuleHandleA", name))
+        if name is None:
+            return self.image_base
+        if name.lower() in self.loaded:
+            return MODULE_HANDLES[name.lower()]
+        return 0
+
+    def LoadLibraryA(self, name_address):
+        name = self.string(name_address)
+        self.trace.append(("LoadLibraryA", name))
+        dll = name.lower()
+        if dll not in MODULE_HANDLES or (
+                dll == "user32.dll" and not self.windows.user32_loads):
+            return 0
+        self.loaded.add(dll)
+        return MODULE_HANDLES[dll]
+
+    def GetProcAddress(self, module, name_address):
+        # A name below 0x10000 is an ordinal.
+        name = "#%d" % name_address if name_address < 0x10000 else \
+            self.string(name_address)
+        self.trace.append(("GetProcAddress", self.handle(module), name))
+        for dll, handle in MODULE_HANDLES.items():
+            if handle == module and dll in self.loaded:
+                return self.exported(dll, name)
+        return 0
+
+    def RegOpenKeyExA(self, key, sub_key, options, access, result):
+        sub_key = self.string(sub_key)
+        self.trace.append(("RegOpenKeyExA", self.handle(key), sub_key,
+                           options, access, self.pointer(result)))
+        if (key != HKEY_CURRENT_USER or sub_key.lower() != r"software\zarvo"
+                or not self.windows.key_exists):
+            return ERROR_FILE_NOT_FOUND  # and the handle left as it was
+        self.uc.mem_write(result, struct.pack("<I", OPEN_KEY))
+        return ERROR_SUCCESS
+
+    def RegQueryValueExA(self, key, name, reserved, value_type, data, size):
+        name = self.string(name)
+        capacity = self.dword(size) if size else None
+        self.trace.append(("RegQueryValueExA", self.handle(key), name,
+                           self.pointer(reserved), self.pointer(value_type),
+                           self.pointer(data), capacity))
+        if key != OPEN_KEY:
+            return ERROR_INVALID_HANDLE
+        value = self.windows.value
+        if value is None or name.lower() != "zarvopath":
+            return ERROR_FILE_NOT_FOUND
+        self.uc.mem_write(size, struct.pack("<I", len(value)))
+        if len(value) > capacity:
+            return ERROR_MORE_DATA
+        # All the room the launcher offers is filled with junk first, so that
+        # a path it fails to end shows.
+        self.uc.mem_write(data, b"#" * capacity)
+        self.uc.mem_write(data, value)
+        return ERROR_SUCCESS
+
+    def RegCloseKey(self, key):
+        self.trace.append(("RegCloseKey", self.handle(key)))
+        return ERROR_SUCCESS if key == OPEN_KEY else ERROR_INVALID_HANDLE
+
+    def MessageBoxA(self, owner, text, caption, style):
+        self.trace.append(("MessageBoxA", self.handle(owner),
+                           self.string(text), self.string(caption), style))
+        return IDOK
+
+    def WinExec(self, command_line, show):
+        self.trace.append(("WinExec", self.string(command_line), show))
+        return self.windows.win_exec_result
+
+    def ExitProcess(self, exit_code):
+        self.trace.append(("ExitProcess", exit_code))
+        self.exit_code = exit_code
+        return 0
+
+    # Faults.
+
+    def fault(self, what):
+        eip = self.uc.reg_read(x86_const.UC_X86_REG_EIP)
+        esp = self.uc.reg_read(x86_const.UC_X86_REG_ESP)
+        lines = ["%s at eip 0x%08x, esp 0x%08x" % (what, eip, esp)]
+        lines.append("code of the last blocks run, the last one first:")
+        for block in reversed(self.recent_blocks[-3:]):
+            lines.extend(self.disassemble(block, eip))
+            lines.append("")
+        lines.append("calls so far:")
+        lines.extend("  %r" % (call,) for call in self.trace)
+        raise EmulationFault("\n".join(lines))
+
+    def disassemble(self, address, eip, count=12):
+        try:
+            code = bytes(self.uc.mem_read(address, 16 * count))
+        except unicorn.UcError:
+            return ["  0x%08x: not mapped" % address]
+        disassembler = capstone.Cs(capstone.CS_ARCH_X86, capstone.CS_MODE_32)
+        lines = []
+        for instruction in disassembler.disasm(code, address, count):
+            lines.append("%s 0x%08x: %s %s" % (
+                "=>" if instruction.address == eip else "  ",
+                instruction.address, instruction.mnemonic, instruction.op_str))
+            if instruction.mnemonic in ("ret", "jmp", "call", "hlt"):
+                break
+        return lines
+
+
+def run(pe, windows):
+    """Runs notepad.exe, parsed as |pe|, against |windows| to its end; gives
+    the Run, with its .trace and .exit_code."""
+    return Run(pe, windows).start()
