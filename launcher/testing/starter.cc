@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   size_t length = fread(text, 1, sizeof text - 1, file);
   fclose(file);
   text[length] = '\0';
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1,
-                          command_line, 32768) == 0) {
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, command_line,
+                          32768) == 0) {
     fprintf(stderr, "%s is no UTF-8 command line: error %lu\n", argv[3],
             GetLastError());
     return 255;
