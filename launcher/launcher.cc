@@ -23,15 +23,6 @@ void* FindCall(HMODULE module, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 
-// Windows 7 and later have the registry calls in KERNEL32, which every
-// process has loaded; older Windows only in ADVAPI32.
-HMODULE FindRegistryModule() {
-  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-  if (FindCall(kernel32, "RegOpenKeyExA") != NULL)
-    return kernel32;
-  return LoadLibraryA("advapi32.dll");
-}
-
 void ShowMissingEditorMessage() {
   MessageBoxAFunction message_box = reinterpret_cast<MessageBoxAFunction>(
       FindCall(LoadLibraryA("user32.dll"), "MessageBoxA"));
@@ -61,9 +52,16 @@ bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
 }
 
 int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
-  HMODULE registry = FindRegistryModule();
-  RegOpenKeyExAFunction open_key = reinterpret_cast<RegOpenKeyExAFunction>(
-      FindCall(registry, "RegOpenKeyExA"));
+  // Windows 7 and later have the registry calls in KERNEL32, which every
+  // process has loaded; older Windows only in ADVAPI32.
+  HMODULE registry = GetModuleHandleA("kernel32.dll");
+  void* open_key_call = FindCall(registry, "RegOpenKeyExA");
+  if (open_key_call == NULL) {
+    registry = LoadLibraryA("advapi32.dll");
+    open_key_call = FindCall(registry, "RegOpenKeyExA");
+  }
+  RegOpenKeyExAFunction open_key =
+      reinterpret_cast<RegOpenKeyExAFunction>(open_key_call);
   RegQueryValueExAFunction query_value =
       reinterpret_cast<RegQueryValueExAFunction>(
           FindCall(registry, "RegQueryValueExA"));

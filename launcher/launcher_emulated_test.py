@@ -22,7 +22,6 @@ START_UP = [("GetCommandLineA",), ("GetModuleHandleA", None)]
 REGISTRY_IN_KERNEL32 = [
     ("GetModuleHandleA", "kernel32.dll"),
     ("GetProcAddress", "kernel32", "RegOpenKeyExA"),
-    ("GetProcAddress", "kernel32", "RegOpenKeyExA"),
     ("GetProcAddress", "kernel32", "RegQueryValueExA"),
     ("GetProcAddress", "kernel32", "RegCloseKey"),
 ]
