@@ -92,22 +92,27 @@ TEST(LauncherMainTest, WithoutUser32TheMessageIsSkippedAndTheKeyStillClosed) {
 }
 
 TEST(LauncherMainTest, EditorThatDoesNotStartShowsTheMessageThenClosesTheKey) {
-  // WinExec's failures: out of memory, file or path not found, a file that
-  // is no program.
-  for (unsigned result : {0u, 2u, 3u, 11u}) {
-    ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = result;
-    EXPECT_EQ(0, RunLauncher("a.txt")) << result;
-    EXPECT_EQ((Calls{kOpen, kQuery, Started("C:\\z.exe \"a.txt\""), kLoadUser32,
-                     kMessage, kClose}),
-              GetFakePlatform().calls)
-        << result;
-  }
-  for (unsigned result : {32u, 33u, 0xffffffffu}) {
-    ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = result;
-    EXPECT_EQ(0, RunLauncher("a.txt")) << result;
-    EXPECT_EQ((Calls{kOpen, kQuery, Started("C:\\z.exe \"a.txt\""), kClose}),
-              GetFakePlatform().calls)
-        << result;
+  const std::string started = Started("C:\\z.exe \"a.txt\"");
+  const Calls message = {kOpen, kQuery, started, kLoadUser32, kMessage, kClose};
+  const Calls no_message = {kOpen, kQuery, started, kClose};
+  // WinExec's failures (out of memory, file or path not found, a file that
+  // is no program) and results that mean started.
+  const struct {
+    unsigned result;
+    const Calls& calls;
+  } cases[] = {
+      {0, message},
+      {2, message},
+      {3, message},
+      {11, message},
+      {32, no_message},
+      {33, no_message},
+      {0xffffffff, no_message},
+  };
+  for (const auto& c : cases) {
+    ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = c.result;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << c.result;
+    EXPECT_EQ(c.calls, GetFakePlatform().calls) << c.result;
   }
 }
 
