@@ -79,10 +79,10 @@ def main():
     size_met = size <= SIZE_TARGET
     print("\nRatios are medians of the rounds' ratios, lowest and highest "
           "round in brackets.")
-    print("Ratio (a), launcher / a program that only starts:  %.2f  (%.2f to %.2f; target "
-          "at most %.2f: %s)" % (own_cost, own_cost_low, own_cost_high,
-                                 OWN_COST_TARGET,
-                                 "met" if own_cost_met else "MISSED"))
+    print("Ratio (a), launcher / a program that only starts:  %.2f  "
+          "(%.2f to %.2f; target at most %.2f: %s)" % (
+              own_cost, own_cost_low, own_cost_high, OWN_COST_TARGET,
+              "met" if own_cost_met else "MISSED"))
     print("Ratio (b), through the launcher / direct:  %.2f  (%.2f to %.2f)" %
           (with_editor, with_editor_low, with_editor_high))
     print("32-bit notepad.exe:  %s bytes  (target at most %s: %s)" % (

@@ -254,10 +254,7 @@ def test_command_too_long_to_start_whole_shows_the_message_box(wine):
     path = long_path(257)
     wine.install("recorder.exe", path)
     wine.configure(path)
-    starter = wine.start_launcher("notepad.exe " + "日" * 21800)
-    expect_message_box(wine, starter)
-    assert starter.wait(timeout=60) == 0
-    assert wine.record(wait=2) is None
+    expect_message_and_nothing_started(wine, "notepad.exe " + "日" * 21800)
 
 
 def missing_key(wine):
@@ -300,15 +297,21 @@ def expect_message_box(wine, launcher):
     assert sorted(lines[1:]) == ["Button 1 OK", "Static 65535 " + MESSAGE]
 
 
-@pytest.mark.parametrize("make_missing",
-                         [missing_key, missing_value, value_of_261_bytes])
-def test_missing_editor_path_shows_the_message_box(wine, make_missing):
-    make_missing(wine)
-    starter = wine.start_launcher("notepad.exe a.txt")
+def expect_message_and_nothing_started(wine, command_line):
+    """Starts the launcher with |command_line|, checks its message box and
+    presses OK; then checks that it ended with 0 and started no editor."""
+    starter = wine.start_launcher(command_line)
     expect_message_box(wine, starter)
     assert starter.wait(timeout=60) == 0
     assert starter.output.read_text().strip() == "exit code 0"
     assert wine.record(wait=2) is None
+
+
+@pytest.mark.parametrize("make_missing",
+                         [missing_key, missing_value, value_of_261_bytes])
+def test_missing_editor_path_shows_the_message_box(wine, make_missing):
+    make_missing(wine)
+    expect_message_and_nothing_started(wine, "notepad.exe a.txt")
 
 
 def loaded_dlls(listing):
