@@ -11,6 +11,15 @@ size_t StringLength(const char* text) {
   return length;
 }
 
+// The length of the string in |buffer|, or |buffer_size| when it has no NUL
+// there.
+size_t BoundedLength(const char* buffer, size_t buffer_size) {
+  size_t length = 0;
+  while (length < buffer_size && buffer[length] != '\0')
+    ++length;
+  return length;
+}
+
 }  // namespace
 
 char* ExtractArgumentTail(char* command_line) {
@@ -53,11 +62,33 @@ bool QuoteArgumentTail(const char* argument_tail, char* quoted,
   return true;
 }
 
+bool QuoteEditorPath(char* command, size_t command_size,
+                     NamesFileFunction names_file) {
+  size_t path_length = BoundedLength(command, command_size);
+  if (path_length == command_size)
+    return false;
+  // A path without blanks is found as it is, and one that begins with a
+  // quote was quoted by whoever stored it. One that names no file as a whole
+  // may carry options behind the program's name; it is left to the platform.
+  size_t blank = 0;
+  while (blank < path_length && command[blank] != ' ' && command[blank] != '\t')
+    ++blank;
+  if (blank == path_length || command[0] == '"' || !names_file(command))
+    return true;
+
+  if (path_length + 2 >= command_size)
+    return false;
+  for (size_t i = path_length; i > 0; --i)
+    command[i] = command[i - 1];
+  command[0] = '"';
+  command[path_length + 1] = '"';
+  command[path_length + 2] = '\0';
+  return true;
+}
+
 bool BuildEditorCommand(char* command, size_t command_size,
                         const char* argument_tail) {
-  size_t path_length = 0;
-  while (path_length < command_size && command[path_length] != '\0')
-    ++path_length;
+  size_t path_length = BoundedLength(command, command_size);
   if (path_length == command_size)
     return false;
   if (*argument_tail == '\0')

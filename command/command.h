@@ -32,6 +32,22 @@ char* ExtractArgumentTail(char* command_line);
 bool QuoteArgumentTail(const char* argument_tail, char* quoted,
                        size_t quoted_size);
 
+/// Tells whether |path| names an existing file, not a folder. The launcher
+/// asks the file system; the tests ask a list.
+typedef bool (*NamesFileFunction)(const char* path);
+
+/// Puts the editor path held in |command|, a buffer of |command_size| bytes,
+/// in double quotes when it holds a blank or a tab, does not begin with a
+/// double quote, and |names_file| says that it names a file as a whole.
+/// Unquoted, Windows would try each blank as the end of the program's name
+/// and start the first program it finds, which need not be the editor. Any
+/// other path is left exactly as it is, and |names_file| is asked only about
+/// a path that might be quoted. Returns false, and leaves |command| untouched,
+/// when the quoted path and its NUL do not fit or the path has no NUL within
+/// the buffer.
+bool QuoteEditorPath(char* command, size_t command_size,
+                     NamesFileFunction names_file);
+
 /// Appends a blank and the quoted |argument_tail| to the editor path held in
 /// |command|, a buffer of |command_size| bytes; an empty tail leaves the path
 /// as it is. Returns false, and leaves |command| untouched, when the result

@@ -3,8 +3,9 @@
 // buffer is allocated at exactly the size the code is told, so a byte written
 // past it stops the run.
 //
-// Input: two bytes choose the buffer size, one byte the path's length, then
-// the path's bytes, then the raw command line.
+// Input: two bytes choose the buffer size and whether the path names a file,
+// one byte the path's length, then the path's bytes, then the raw command
+// line.
 
 #include <stdint.h>
 #include <stdio.h>
@@ -143,6 +144,51 @@ void CheckBuildEditorCommand(const std::string& path, size_t size,
   free(command);
 }
 
+// What the file system answers, and how often it was asked.
+bool g_names_file;
+int g_asked;
+
+bool NamesFile(const char*) {
+  ++g_asked;
+  return g_names_file;
+}
+
+void CheckQuoteEditorPath(const std::string& path, size_t size) {
+  unsigned char* command = static_cast<unsigned char*>(malloc(size));
+  memset(command, kUnwritten, size);
+  memcpy(command, path.data(), path.size());
+  if (path.size() < size)
+    command[path.size()] = '\0';
+  std::vector<unsigned char> before(command, command + size);
+
+  g_asked = 0;
+  bool done =
+      QuoteEditorPath(reinterpret_cast<char*>(command), size, NamesFile);
+
+  size_t path_length = strnlen(path.c_str(), size);
+  std::string stored = path.substr(0, path_length);
+  bool path_ended = path_length < size;
+  bool may_quote = path_ended &&
+                   stored.find_first_of(" \t") != std::string::npos &&
+                   stored[0] != '"';
+  // Only a path that might be quoted is asked about, and only once.
+  CHECK(g_asked == (may_quote ? 1 : 0));
+  bool quote = may_quote && g_names_file;
+  CHECK(done == (path_ended && (!quote || path_length + 2 < size)));
+  if (!done || !quote) {
+    CHECK(memcmp(command, before.data(), size) == 0);
+    free(command);
+    return;
+  }
+  // The path whole between two quotes, a NUL, and nothing written behind.
+  std::string quoted = '"' + stored + '"';
+  CHECK(memcmp(command, quoted.data(), quoted.size()) == 0);
+  CHECK(command[quoted.size()] == '\0');
+  CHECK(memcmp(command + quoted.size() + 1, before.data() + quoted.size() + 1,
+               size - quoted.size() - 1) == 0);
+  free(command);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -150,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   // Sizes from 1 up, small ones most often, where the edges are.
   size_t buffer_size = 1 + (data[0] | data[1] << 8) % 1024;
+  g_names_file = data[1] & 0x80;
   size_t path_bytes = data[2] % (buffer_size + 1);
   data += 3;
   size -= 3;
@@ -166,5 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckQuoteArgumentTail(line, buffer_size);
   CheckBuildEditorCommand(path, buffer_size, tail);
   CheckBuildEditorCommand(path, buffer_size, line);
+  CheckQuoteEditorPath(path, buffer_size);
   return 0;
 }

@@ -195,6 +195,115 @@ TEST(BuildEditorCommandTest, RefusesAPathWithoutNul) {
   EXPECT_EQ(std::string(8, 'p'), std::string(command, sizeof command));
 }
 
+// The file system of the tests: these files, and nothing else. Remembers what
+// it was asked.
+std::vector<std::string> g_asked;
+
+bool NamesListedFile(const char* path) {
+  static const char* const kFiles[] = {
+      kEditor,
+      "C:\\Ed\\ed.exe",
+      "C:\\Tab\tDir\\ed.exe",
+      "C:\\Редактор Zarvo\\ed.exe",
+  };
+  g_asked.push_back(path);
+  for (const char* file : kFiles) {
+    if (strcmp(file, path) == 0)
+      return true;
+  }
+  return false;
+}
+
+struct EditorPathCase {
+  const char* name;
+  const char* path;
+  const char* tail;
+  const char* command;
+  bool asked;  // whether the file system was asked about the path
+};
+
+const EditorPathCase kEditorPathCases[] = {
+    {"no blank", "C:\\Ed\\ed.exe", "a.txt", "C:\\Ed\\ed.exe \"a.txt\"", false},
+    {"blanks, names a file", kEditor, "a.txt",
+     "\"C:\\Program Files\\Zarvo\\Zarvo.exe\" \"a.txt\"", true},
+    {"blanks, names a file, no tail", kEditor, "",
+     "\"C:\\Program Files\\Zarvo\\Zarvo.exe\"", true},
+    {"a tab, names a file", "C:\\Tab\tDir\\ed.exe", "a.txt",
+     "\"C:\\Tab\tDir\\ed.exe\" \"a.txt\"", true},
+    {"blanks and UTF-8, names a file", "C:\\Редактор Zarvo\\ed.exe", "a.txt",
+     "\"C:\\Редактор Zarvo\\ed.exe\" \"a.txt\"", true},
+    // Left to the platform, as stored.
+    {"blanks, names nothing", "C:\\My Tools\\ed.exe", "a.txt",
+     "C:\\My Tools\\ed.exe \"a.txt\"", true},
+    {"an option behind the path", "C:\\Ed\\ed.exe -n", "a.txt",
+     "C:\\Ed\\ed.exe -n \"a.txt\"", true},
+    {"quoted by the user", "\"C:\\Program Files\\Zarvo\\Zarvo.exe\"", "a.txt",
+     "\"C:\\Program Files\\Zarvo\\Zarvo.exe\" \"a.txt\"", false},
+    {"quoted, with an option", "\"C:\\Program Files\\Zarvo\\Zarvo.exe\" -n",
+     "a.txt", "\"C:\\Program Files\\Zarvo\\Zarvo.exe\" -n \"a.txt\"", false},
+    {"empty path", "", "a.txt", " \"a.txt\"", false},
+};
+
+TEST(QuoteEditorPathTest, Table) {
+  for (const EditorPathCase& c : kEditorPathCases) {
+    char command[CommandBufferSize];
+    strcpy(command, c.path);
+    g_asked.clear();
+    EXPECT_TRUE(QuoteEditorPath(command, sizeof command, NamesListedFile))
+        << c.name;
+    EXPECT_TRUE(BuildEditorCommand(command, sizeof command, c.tail)) << c.name;
+    EXPECT_STREQ(c.command, command) << c.name;
+    const std::vector<std::string> asked =
+        c.asked ? std::vector<std::string>{c.path} : std::vector<std::string>{};
+    EXPECT_EQ(asked, g_asked) << c.name;
+  }
+}
+
+// The two quotes count against the buffer: first the quoted path alone, then
+// the whole command. Guard bytes behind the buffer must survive.
+TEST(QuoteEditorPathTest, QuotesAreCountedAtTheBuffersLimit) {
+  const size_t path_length = strlen(kEditor);
+  const struct {
+    size_t buffer_size;
+    bool quoted;
+    bool built;
+    const char* command;
+  } cases[] = {
+      // Quoted path, blank, "a" quoted, NUL.
+      {path_length + 2 + 4 + 1, true, true,
+       "\"C:\\Program Files\\Zarvo\\Zarvo.exe\" \"a\""},
+      {path_length + 2 + 4, true, false,
+       "\"C:\\Program Files\\Zarvo\\Zarvo.exe\""},
+      {path_length + 2 + 1, true, false,
+       "\"C:\\Program Files\\Zarvo\\Zarvo.exe\""},
+      {path_length + 2, false, false, kEditor},
+      {path_length + 1, false, false, kEditor},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> command(c.buffer_size + 16, '#');
+    strcpy(command.data(), kEditor);
+    EXPECT_EQ(c.quoted,
+              QuoteEditorPath(command.data(), c.buffer_size, NamesListedFile))
+        << c.buffer_size;
+    if (c.quoted) {
+      EXPECT_EQ(c.built, BuildEditorCommand(command.data(), c.buffer_size, "a"))
+          << c.buffer_size;
+    }
+    EXPECT_STREQ(c.command, command.data()) << c.buffer_size;
+    for (size_t i = strlen(c.command) + 1; i < command.size(); ++i)
+      ASSERT_EQ('#', command[i]) << c.buffer_size << " wrote byte " << i;
+  }
+}
+
+TEST(QuoteEditorPathTest, RefusesAPathWithoutNul) {
+  char command[8];
+  memset(command, ' ', sizeof command);
+  g_asked.clear();
+  EXPECT_FALSE(QuoteEditorPath(command, sizeof command, NamesListedFile));
+  EXPECT_TRUE(g_asked.empty());
+  EXPECT_EQ(std::string(8, ' '), std::string(command, sizeof command));
+}
+
 TEST(QuoteArgumentTailTest, QuotedTailFillsItsBufferExactly) {
   char quoted[6];
   EXPECT_TRUE(QuoteArgumentTail("abc", quoted, sizeof quoted));

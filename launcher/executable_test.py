@@ -26,7 +26,7 @@ def test_imports_only_from_kernel32(pe):
     assert set(imported) == {"kernel32.dll"}
     assert imported["kernel32.dll"] == {
         "GetCommandLineA", "GetModuleHandleA", "GetProcAddress",
-        "LoadLibraryA", "WinExec", "ExitProcess"}
+        "LoadLibraryA", "GetFileAttributesA", "WinExec", "ExitProcess"}
     assert not hasattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT")
 
 

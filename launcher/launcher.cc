@@ -23,6 +23,12 @@ void* FindCall(HMODULE module, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 
+bool NamesFile(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 void ShowMissingEditorMessage() {
   MessageBoxAFunction message_box = reinterpret_cast<MessageBoxAFunction>(
       FindCall(LoadLibraryA("user32.dll"), "MessageBoxA"));
@@ -81,12 +87,15 @@ int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
     key = NULL;  // The read below then fails on the empty handle.
 
   // The path is read into the head of the buffer the command is formed in,
-  // which is large enough for any command line the platform can start.
+  // which is large enough for any command line the platform can start. A
+  // path with blanks that names the editor's file is quoted, so that no
+  // program whose name ends at one of the blanks runs in its place.
   // A path that names no program is as good as none to the user, and a
   // command too long to form starts nothing: both get the same message as a
   // path that can't be read. WinExec's results up to 31 are failures.
   char command[CommandLineBufferSize];
   if (!ReadEditorPath(query_value, key, command) ||
+      !QuoteEditorPath(command, sizeof command, NamesFile) ||
       !BuildEditorCommand(command, sizeof command, argument_tail) ||
       WinExec(command, SW_SHOWNORMAL) <= 31)
     ShowMissingEditorMessage();

@@ -117,7 +117,15 @@ class Wine:
     def launch(self, command_line, show_state=SW_SHOWNORMAL):
         """Runs the launcher to its end; returns its exit code."""
         starter = self.start_launcher(command_line, show_state)
-        returncode = starter.wait(timeout=60)
+        try:
+            returncode = starter.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            # Most likely the message box holds it: dismissed, so that the
+            # tests that follow don't find it.
+            _, box = self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
+                              "5000")
+            starter.kill()
+            pytest.fail("the launcher did not end: " + box)
         output = starter.output.read_text(errors="replace")
         assert output.strip() == "exit code %d" % returncode, output
         return returncode
@@ -125,15 +133,22 @@ class Wine:
     def record(self, wait=20):
         """The show state and command line the editor was started with, or
         None when no editor started within |wait| seconds."""
+        started = self.started_program(wait)
+        return None if started is None else (started[0], started[2])
+
+    def started_program(self, wait=20):
+        """The show state, the program's own path and the command line of the
+        program started as the editor, or None when none started within
+        |wait| seconds."""
         record = self.host_path(RECORD)
         deadline = time.monotonic() + wait
         while not record.exists():
             if time.monotonic() > deadline:
                 return None
             time.sleep(0.05)
-        show_state, command_line = record.read_bytes().decode(
-            "utf-8").split("\n", 1)
-        return int(show_state), command_line
+        show_state, program, command_line = record.read_bytes().decode(
+            "utf-8").split("\n", 2)
+        return int(show_state), program, command_line
 
 
 class Display:
@@ -225,26 +240,68 @@ def test_editor_gets_the_tail_as_one_file_name(wine, command_line, show_state,
     assert wine.record() == (SW_SHOWNORMAL, expected)
 
 
+# (case, ZarvoPath, the head of the command the editor is started with)
 EDITOR_PATHS = [
     ("under Program Files, with blanks",
-     "C:\\Program Files\\Zarvo Editor\\recorder.exe"),
-    ("259 characters, 260 bytes with the NUL", long_path(259)),
-    ("under a folder with non-ASCII letters", "C:\\Редактор\\recorder.exe"),
+     "C:\\Program Files\\Zarvo Editor\\recorder.exe",
+     '"C:\\Program Files\\Zarvo Editor\\recorder.exe"'),
+    ("259 characters, 260 bytes with the NUL", long_path(259),
+     long_path(259)),
+    ("under a folder with non-ASCII letters", "C:\\Редактор\\recorder.exe",
+     "C:\\Редактор\\recorder.exe"),
+    ("non-ASCII letters and blanks", "C:\\Мой редактор\\recorder.exe",
+     '"C:\\Мой редактор\\recorder.exe"'),
 ]
 
 
-@pytest.mark.parametrize("editor_path", [case[1] for case in EDITOR_PATHS],
+@pytest.mark.parametrize("editor_path, head",
+                         [case[1:] for case in EDITOR_PATHS],
                          ids=[case[0] for case in EDITOR_PATHS])
-def test_editor_path_is_started_as_stored(wine, editor_path):
+def test_editor_path_is_started(wine, editor_path, head):
     wine.install("recorder.exe", editor_path)
     wine.configure(editor_path)
     assert wine.launch("notepad.exe my notes.txt") == 0
-    # Having found the program behind a head with blanks, Wine quotes that
-    # head in the command line it hands on; Windows leaves it as it is.
-    show_state, command_line = wine.record()
-    assert show_state == SW_SHOWNORMAL
-    assert command_line in (editor_path + ' "my notes.txt"',
-                            '"' + editor_path + '" "my notes.txt"')
+    assert wine.started_program() == (SW_SHOWNORMAL, editor_path,
+                                      head + ' "my notes.txt"')
+
+
+# (case, the editor's path, ZarvoPath, a program that Windows would find
+# first were the path handed on unquoted, the command the editor gets)
+PLANTED_PROGRAMS = [
+    ("a folder with a blank", r"C:\Tools\My Editor\rec.exe",
+     r"C:\Tools\My Editor\rec.exe", r"C:\Tools\My.exe",
+     r'"C:\Tools\My Editor\rec.exe" "C:\a.txt"'),
+    ("under Program Files", r"C:\Program Files\Zarvo Ed\rec.exe",
+     r"C:\Program Files\Zarvo Ed\rec.exe", r"C:\Program Files\Zarvo.exe",
+     r'"C:\Program Files\Zarvo Ed\rec.exe" "C:\a.txt"'),
+    ("two folders with blanks", r"C:\Apps\Ed Dir\Sub Dir\rec.exe",
+     r"C:\Apps\Ed Dir\Sub Dir\rec.exe", r"C:\Apps\Ed Dir\Sub.exe",
+     r'"C:\Apps\Ed Dir\Sub Dir\rec.exe" "C:\a.txt"'),
+    ("quoted by the user", r"C:\Tools\My Editor\rec.exe",
+     r'"C:\Tools\My Editor\rec.exe"', r"C:\Tools\My.exe",
+     r'"C:\Tools\My Editor\rec.exe" "C:\a.txt"'),
+    # Not a file as a whole: handed on as stored, as before.
+    ("an option behind the path", RECORDER, RECORDER + " -n", None,
+     RECORDER + r' -n "C:\a.txt"'),
+]
+
+
+@pytest.mark.parametrize("editor_path, value, planted, command",
+                         [case[1:] for case in PLANTED_PROGRAMS],
+                         ids=[case[0] for case in PLANTED_PROGRAMS])
+def test_program_beside_the_editors_folder_never_runs(wine, editor_path, value,
+                                                      planted, command):
+    wine.install("recorder.exe", editor_path)
+    # Were it started, its record would name it.
+    if planted:
+        wine.install("recorder.exe", planted)
+    try:
+        wine.configure(value)
+        assert wine.launch(r"notepad C:\a.txt") == 0
+        assert wine.started_program() == (SW_SHOWNORMAL, editor_path, command)
+    finally:
+        if planted:
+            wine.host_path(planted).unlink()
 
 
 def test_command_too_long_to_start_whole_shows_the_message_box(wine):
@@ -367,8 +424,10 @@ BAD_CONFIGURATIONS = [
     ("blanks and a tab", ["/d", " \t "], BOX),
     ("a folder", ["/d", r"C:\zarvo"], BOX),
     ("a path naming no program", ["/d", r"C:\zarvo\no such editor.exe"], BOX),
+    # Windows drops blanks at the end of a file's name: this names the
+    # recorder, and is quoted whole.
     ("blanks at the end", ["/d", RECORDER + "   "],
-     RECORDER + '    "' + RECORDER + '"'),
+     '"' + RECORDER + '   " "' + RECORDER + '"'),
     ("key without the value", None, BOX),
     ("4 KiB", ["/d", "C:\\" + "x" * 4093], BOX),
 ]

@@ -36,13 +36,65 @@ int RunLauncher(const std::string& argument_tail, int show_state = 1) {
 }
 
 TEST(LauncherMainTest, StartsTheEditorWithTheQuotedTail) {
-  ResetFakePlatform(std::string("C:\\Program Files\\Zarvo\\Zarvo.exe\0", 34));
+  ResetFakePlatform(std::string("C:\\Zarvo\\Zarvo.exe\0", 18));
   EXPECT_EQ(0, RunLauncher("C:\\my notes.txt"));
-  EXPECT_EQ((Calls{kOpen, kQuery,
-                   Started("C:\\Program Files\\Zarvo\\Zarvo.exe "
-                           "\"C:\\my notes.txt\""),
-                   kClose}),
-            GetFakePlatform().calls);
+  EXPECT_EQ(
+      (Calls{kOpen, kQuery,
+             Started("C:\\Zarvo\\Zarvo.exe \"C:\\my notes.txt\""), kClose}),
+      GetFakePlatform().calls);
+}
+
+std::string AskedAbout(const std::string& path) {
+  return "GetFileAttributesA(\"" + path + "\")";
+}
+
+TEST(LauncherMainTest, QuotesAStoredPathWithBlanksOnlyWhenItNamesAFile) {
+  const std::string editor = "C:\\Tools\\My Editor\\rec.exe";
+  const std::string tab_editor = "C:\\Tools\\My\tEditor\\rec.exe";
+  const std::string folder = "C:\\Tools\\My Editor";
+  const struct {
+    const char* name;
+    std::string value;
+    std::vector<std::string> asked;  // what the file system is asked about
+    std::string started;
+  } cases[] = {
+      {"blanks, names a file",
+       editor,
+       {editor},
+       "\"" + editor + "\" \"a.txt\""},
+      {"a tab, names a file",
+       tab_editor,
+       {tab_editor},
+       "\"" + tab_editor + "\" \"a.txt\""},
+      {"blanks, names a folder", folder, {folder}, folder + " \"a.txt\""},
+      {"blanks, names nothing",
+       "C:\\Tools\\No Editor\\rec.exe",
+       {"C:\\Tools\\No Editor\\rec.exe"},
+       "C:\\Tools\\No Editor\\rec.exe \"a.txt\""},
+      {"an option behind the path",
+       "C:\\Tools\\rec.exe -n",
+       {"C:\\Tools\\rec.exe -n"},
+       "C:\\Tools\\rec.exe -n \"a.txt\""},
+      {"quoted by the user",
+       "\"" + editor + "\"",
+       {},
+       "\"" + editor + "\" \"a.txt\""},
+      {"no blank", "C:\\Tools\\rec.exe", {}, "C:\\Tools\\rec.exe \"a.txt\""},
+  };
+  for (const auto& c : cases) {
+    FakePlatform& platform = ResetFakePlatform(c.value + '\0');
+    platform.files[editor] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files[tab_editor] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files["C:\\Tools\\rec.exe"] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files[folder] = FILE_ATTRIBUTE_DIRECTORY;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
+    Calls expected = {kOpen, kQuery};
+    for (const std::string& path : c.asked)
+      expected.push_back(AskedAbout(path));
+    expected.push_back(Started(c.started));
+    expected.push_back(kClose);
+    EXPECT_EQ(expected, platform.calls) << c.name;
+  }
 }
 
 TEST(LauncherMainTest, StartsTheEditorAloneWithoutATail) {
@@ -83,6 +135,15 @@ TEST(LauncherMainTest, FindsTheRegistryInAdvapi32WhereKernel32LacksIt) {
             GetFakePlatform().calls);
 }
 
+TEST(LauncherMainTest, WithoutTheRegistryCallsAnywhereShowsTheMessage) {
+  FakePlatform& platform = ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+  platform.registry_in_kernel32 = false;
+  platform.registry_in_advapi32 = false;
+  EXPECT_EQ(0, RunLauncher("a"));
+  EXPECT_EQ((Calls{"LoadLibraryA(\"advapi32.dll\")", kLoadUser32, kMessage}),
+            platform.calls);
+}
+
 TEST(LauncherMainTest, WithoutUser32TheMessageIsSkippedAndTheKeyStillClosed) {
   ResetFakePlatform("").value_exists = false;
   GetFakePlatform().user32_loads = false;
@@ -101,13 +162,10 @@ TEST(LauncherMainTest, EditorThatDoesNotStartShowsTheMessageThenClosesTheKey) {
     unsigned result;
     const Calls& calls;
   } cases[] = {
-      {0, message},
-      {2, message},
-      {3, message},
-      {11, message},
-      {32, no_message},
-      {33, no_message},
-      {0xffffffff, no_message},
+      {0, message},     {2, message},
+      {3, message},     {11, message},
+      {31, message},    {32, no_message},
+      {33, no_message}, {0xffffffff, no_message},
   };
   for (const auto& c : cases) {
     ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = c.result;
@@ -138,6 +196,25 @@ TEST(LauncherMainTest, CommandTooLongToStartWholeShowsTheMessage) {
   }
 }
 
+TEST(LauncherMainTest, QuotesAroundThePathCountAgainstTheCommandsLimit) {
+  const std::string editor = "C:\\My Editor\\z.exe";
+  // The quoted path, the blank, the tail's quotes and the NUL take the rest.
+  const size_t longest = CommandLineBufferSize - (editor.size() + 2) - 4;
+  for (size_t tail_length : {longest, longest + 1}) {
+    FakePlatform& platform = ResetFakePlatform(editor + '\0');
+    platform.files[editor] = FILE_ATTRIBUTE_ARCHIVE;
+    const std::string tail(tail_length, 'a');
+    EXPECT_EQ(0, RunLauncher(tail));
+    const Calls expected =
+        tail_length == longest
+            ? Calls{kOpen, kQuery, AskedAbout(editor),
+                    Started("\"" + editor + "\" \"" + tail + "\""), kClose}
+            : Calls{kOpen,       kQuery,   AskedAbout(editor),
+                    kLoadUser32, kMessage, kClose};
+    EXPECT_EQ(expected, platform.calls) << tail_length;
+  }
+}
+
 TEST(LauncherMainTest, LongTailsReachTheEditorWhole) {
   // Near the platform's limit of 32,767 characters, and near that of 65,534
   // bytes in UTF-8, where a CJK letter takes three.
@@ -155,8 +232,9 @@ TEST(LauncherMainTest, LongTailsReachTheEditorWhole) {
 
 struct ValueCase {
   const char* name;
-  std::string value;    // as stored, NULs included
-  const char* started;  // the command started, or NULL for the message
+  std::string value;         // as stored, NULs included
+  const char* started;       // the command started, or NULL for the message
+  const char* asked = NULL;  // the path the file system is asked about
 };
 
 // A path of |length| characters ending in "z.exe".
@@ -182,20 +260,24 @@ TEST(LauncherMainTest, ValuesOfEveryLength) {
       // Names no program: whether it starts is the platform's to decide.
       {"empty value", std::string("\0", 1), " \"a\""},
       {"empty value without a NUL", "", " \"a\""},
-      {"blanks and a tab", std::string(" \t \0", 4), " \t  \"a\""},
+      // With blanks, and naming no file here, so used as stored.
+      {"blanks and a tab", std::string(" \t \0", 4), " \t  \"a\"", " \t "},
       {"blanks before a path", std::string("  C:\\z.exe\0", 11),
-       "  C:\\z.exe \"a\""},
+       "  C:\\z.exe \"a\"", "  C:\\z.exe"},
       {"blanks behind a path", std::string("C:\\z.exe  \0", 11),
-       "C:\\z.exe   \"a\""},
+       "C:\\z.exe   \"a\"", "C:\\z.exe  "},
   };
   // Only the message loads USER32; starting the editor never does.
   const Calls message_road = {kOpen, kQuery, kLoadUser32, kMessage, kClose};
   for (const ValueCase& c : cases) {
     ResetFakePlatform(c.value);
     EXPECT_EQ(0, RunLauncher("a")) << c.name;
-    const Calls expected =
-        c.started ? Calls{kOpen, kQuery, Started(c.started), kClose}
-                  : message_road;
+    Calls expected = message_road;
+    if (c.started && c.asked)
+      expected = {kOpen, kQuery, AskedAbout(c.asked), Started(c.started),
+                  kClose};
+    else if (c.started)
+      expected = {kOpen, kQuery, Started(c.started), kClose};
     EXPECT_EQ(expected, GetFakePlatform().calls) << c.name;
   }
 }

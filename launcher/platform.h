@@ -42,6 +42,9 @@ typedef intptr_t(WINAPI* FARPROC)();
 #define MB_OK 0x00000000
 #define IDOK 1
 #define SW_SHOWNORMAL 1
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
                           REGSAM desired_access, PHKEY result);
@@ -49,6 +52,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
                              LPDWORD type, LPBYTE data, LPDWORD data_size);
 LONG WINAPI RegCloseKey(HKEY key);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+DWORD WINAPI GetFileAttributesA(LPCSTR file_name);
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 HMODULE WINAPI LoadLibraryA(LPCSTR file_name);

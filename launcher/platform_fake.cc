@@ -97,6 +97,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return IDOK;
 }
 
+DWORD WINAPI GetFileAttributesA(LPCSTR file_name) {
+  g_platform.calls.push_back("GetFileAttributesA(" + Quote(file_name) + ")");
+  auto file = g_platform.files.find(file_name);
+  return file == g_platform.files.end() ? INVALID_FILE_ATTRIBUTES
+                                        : file->second;
+}
+
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command) {
   g_platform.calls.push_back("WinExec(" + Quote(command_line) + ", " +
                              Describe(show_command) + ")");
@@ -120,7 +127,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR file_name) {
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR proc_name) {
   void* call = NULL;
-  bool registry = module == kAdvapi32 ||
+  bool registry = (module == kAdvapi32 && g_platform.registry_in_advapi32) ||
                   (module == kKernel32 && g_platform.registry_in_kernel32);
   if (registry && strcmp(proc_name, "RegOpenKeyExA") == 0)
     call = reinterpret_cast<void*>(&RegOpenKeyExA);

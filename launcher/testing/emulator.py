@@ -25,6 +25,8 @@ HKEY_CURRENT_USER = 0x80000001
 ERROR_SUCCESS, ERROR_FILE_NOT_FOUND = 0, 2
 ERROR_INVALID_HANDLE, ERROR_MORE_DATA = 6, 234
 IDOK = 1
+INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF
+FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_ARCHIVE = 0x10, 0x20
 
 # Where the model keeps what it hands the launcher; no real module is there.
 CALLS_BASE = 0x70000000  # one 16-byte slot a call
@@ -48,9 +50,11 @@ CALLS = [
     ("kernel32.dll", "GetModuleHandleA", 1),
     ("kernel32.dll", "LoadLibraryA", 1),
     ("kernel32.dll", "GetProcAddress", 2),
+    ("kernel32.dll", "GetFileAttributesA", 1),
     ("kernel32.dll", "WinExec", 2),
     ("kernel32.dll", "ExitProcess", 1),
-    # Also in KERNEL32 from Windows 7 on; see Windows.registry_in_kernel32.
+    # Also in KERNEL32 from Windows 7 on; where the model offers them is
+    # up to Windows.registry_in_kernel32 and .registry_in_advapi32.
     ("advapi32.dll", "RegOpenKeyExA", 5),
     ("advapi32.dll", "RegQueryValueExA", 6),
     ("advapi32.dll", "RegCloseKey", 1),
@@ -66,8 +70,15 @@ class Windows:
     key_exists: bool = True
     value: bytes = None  # ZarvoPath's bytes exactly as stored; None: missing
     registry_in_kernel32: bool = True  # as on Windows 7 and later
+    registry_in_advapi32: bool = True
     user32_loads: bool = True
     win_exec_result: int = 33  # above 31: the program was started
+    # The file system: a path as GetFileAttributesA is asked about it, and
+    # FILE or FOLDER. Anything else does not exist.
+    files: dict = dataclasses.field(default_factory=dict)
+
+
+FILE, FOLDER = FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_DIRECTORY
 
 
 class EmulationFault(AssertionError):
@@ -160,12 +171,14 @@ class Run:
 
     def exported(self, dll, name):
         """The address of |dll|'s call |name| in the model, or 0."""
+        if name in REGISTRY_CALLS:
+            offered = {"kernel32.dll": self.windows.registry_in_kernel32,
+                       "advapi32.dll": self.windows.registry_in_advapi32}
+            if not offered.get(dll):
+                return 0
+            return self.call_addresses[name]
         for call_dll, call_name, _ in CALLS:
-            if call_name != name:
-                continue
-            if call_dll == dll or (
-                    dll == "kernel32.dll" and name in REGISTRY_CALLS and
-                    self.windows.registry_in_kernel32):
+            if (call_dll, call_name) == (dll, name):
                 return self.call_addresses[name]
         return 0
 
@@ -310,6 +323,11 @@ class Run:
         self.trace.append(("MessageBoxA", self.handle(owner),
                            self.string(text), self.string(caption), style))
         return IDOK
+
+    def GetFileAttributesA(self, name_address):
+        name = self.string(name_address)
+        self.trace.append(("GetFileAttributesA", name))
+        return self.windows.files.get(name, INVALID_FILE_ATTRIBUTES)
 
     def WinExec(self, command_line, show):
         self.trace.append(("WinExec", self.string(command_line), show))

@@ -1,7 +1,8 @@
 // Stands in for the configured editor in the end-to-end tests. Writes the show
-// state it was started with (-1 for none) and, on the next line, its exact
-// command line, as Windows holds it in UTF-16, in UTF-8 to the file named by
-// ZARVO_RECORD, then ends. The file appears whole or not at all.
+// state it was started with (-1 for none), on the next line the path of its
+// own file, which tells which program ran, and on the line after that its
+// exact command line, as Windows holds them in UTF-16, in UTF-8 to the file
+// named by ZARVO_RECORD, then ends. The file appears whole or not at all.
 
 #include <stdio.h>
 #include <string.h>
@@ -20,8 +21,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   GetStartupInfoA(&startup);
   int show_state =
       (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
-  char header[16];
-  int header_length = snprintf(header, sizeof header, "%d\n", show_state);
+  wchar_t program[MAX_PATH];
+  char program_utf8[3 * MAX_PATH];
+  DWORD program_length = GetModuleFileNameW(NULL, program, MAX_PATH);
+  if (program_length == 0 || program_length == MAX_PATH ||
+      WideCharToMultiByte(CP_UTF8, 0, program, -1, program_utf8,
+                          sizeof program_utf8, NULL, NULL) == 0)
+    return 1;
+  char header[16 + sizeof program_utf8];
+  int header_length = snprintf(header, sizeof header, "%d\n%s\n", show_state,
+                               program_utf8);
   // The platform's command-line limit in UTF-16 units, and in UTF-8 up to
   // three bytes for each.
   static char command_line[3 * 32768];
