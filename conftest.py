@@ -1,4 +1,5 @@
-"""What the Python checks of the built notepad.exe share."""
+"""What the Python tests share: the built notepad.exe, parsed, and scratch
+Wine prefixes, one for each build of the launcher."""
 
 import os
 from pathlib import Path
@@ -6,7 +7,11 @@ from pathlib import Path
 import pefile
 import pytest
 
+from testing.wine import NO_32_BIT, Display, close_wine, make_wine, \
+    runs_32_bit_programs
+
 ROOT = Path(__file__).resolve().parent
+RUNS_32_BIT = runs_32_bit_programs()
 
 
 @pytest.fixture(scope="session")
@@ -15,3 +20,27 @@ def pe():
     path = Path(os.environ.get("ZARVO_NOTEPAD_EXE",
                                ROOT / "build" / "i686" / "notepad.exe"))
     return pefile.PE(str(path))
+
+
+@pytest.fixture(scope="session")
+def display(tmp_path_factory):
+    """A display of our own, so message boxes really appear."""
+    display = Display(tmp_path_factory.mktemp("xvfb") / "xvfb.log")
+    yield display
+    display.close()
+
+
+# Where 32-bit programs run, the i686 tests must run: a prefix that can't be
+# made fails them.
+@pytest.fixture(scope="session", params=[
+    pytest.param("i686", marks=pytest.mark.skipif(not RUNS_32_BIT,
+                                                  reason=NO_32_BIT)),
+    "x86_64"])
+def wine(request, tmp_path_factory, display):
+    """A scratch prefix with the launcher of one build, named in the test's
+    id, in C:\\zarvo."""
+    build = request.param
+    wine = make_wine(tmp_path_factory.mktemp("wine-" + build) / "prefix",
+                     display, build)
+    yield wine
+    close_wine(wine)

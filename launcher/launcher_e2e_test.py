@@ -1,25 +1,20 @@
 """End-to-end tests of the launcher under Wine.
 
-The x86-64 build of notepad.exe, made from the same sources as the 32-bit one,
-runs in a scratch Wine prefix against the real registry, a real process start
-and a real message box on an Xvfb display. The configured editor is
-recorder.exe, which writes down the command line and show state it received;
-starter.exe starts the launcher with an exact raw command line, untouched by
-any shell, and reports its exit code; box_reader.exe reads a message box and
-presses its OK button.
+Each test runs for both builds of notepad.exe, made from the same sources:
+the i686 one, the deliverable, in a WoW64 prefix where this machine runs
+32-bit programs, and the x86-64 one everywhere. It runs against the real
+registry, a real process start and a real message box on an Xvfb display;
+testing/wine.py has the prefix and the helpers.
 """
 
-import itertools
-import os
-import shutil
 import subprocess
-import time
-from pathlib import Path, PureWindowsPath
 
 import pytest
 
-from testing.cases import (COMMAND_LINES, EDITOR_KEY, EDITOR_PATH_VALUE,
-                           MESSAGE, MESSAGE_CAPTION, SW_SHOWNORMAL)
+from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
+    SW_SHOWNORMAL
+from testing.wine import LAUNCHER, NO_32_BIT, RECORDER, WINE32, WINE64, \
+    runs_32_bit_programs
 
 # Wine now and then fails to create a process: CreateProcess gives
 # ERROR_INTERNAL_ERROR before any of the program's code runs, reg.exe fails,
@@ -28,13 +23,8 @@ from testing.cases import (COMMAND_LINES, EDITOR_KEY, EDITOR_PATH_VALUE,
 # that fails on all three tries fails the run.
 pytestmark = pytest.mark.flaky(reruns=2, reruns_delay=1)
 
-ROOT = Path(__file__).resolve().parent.parent
-BUILD = Path(os.environ.get("ZARVO_WINE_BUILD", ROOT / "build" / "x86_64"))
-
-LAUNCHER = r"C:\zarvo\notepad.exe"
-RECORDER = r"C:\zarvo\recorder.exe"
-RECORD = r"C:\zarvo\record.txt"
-KEY = "HKCU\\" + EDITOR_KEY
+needs_32_bit = pytest.mark.skipif(not runs_32_bit_programs(),
+                                  reason=NO_32_BIT)
 
 
 def long_path(length):
@@ -43,190 +33,10 @@ def long_path(length):
     return head + "d" * (length - len(head) - len(tail)) + tail
 
 
-class Wine:
-    """A scratch Wine prefix with the launcher and its helpers in C:\\zarvo."""
-
-    def __init__(self, prefix, env, display):
-        self.prefix = prefix
-        self.env = env
-        self.display = display
-        self.output_numbers = itertools.count()
-
-    def host_path(self, windows_path):
-        parts = PureWindowsPath(windows_path).parts
-        assert parts[0].upper() == "C:\\", windows_path
-        return self.prefix.joinpath("drive_c", *parts[1:])
-
-    def run(self, *args, timeout=60):
-        """Runs a Windows program to its end; returns (exit code, output)."""
-        process = self.start(*args)
-        try:
-            returncode = process.wait(timeout=timeout)
-        finally:
-            process.kill()
-        return returncode, process.output.read_text(errors="replace")
-
-    def start(self, *args):
-        """Starts a Windows program; its output goes to process.output.
-
-        The output goes to a file, not a pipe: programs that Wine starts on
-        the side inherit the pipe and would hold it open long after."""
-        output = self.prefix / "output" / str(next(self.output_numbers))
-        output.parent.mkdir(exist_ok=True)
-        with open(output, "wb") as file:
-            process = subprocess.Popen(["wine", *args], env=self.env,
-                                       stdin=subprocess.DEVNULL, stdout=file,
-                                       stderr=subprocess.STDOUT)
-        process.output = output
-        return process
-
-    def reg(self, *args, check=False):
-        """Runs Wine's reg.exe; with |check|, fails the test if reg fails."""
-        returncode, output = self.run("reg", *args)
-        assert returncode == 0 or not check, \
-            "reg %s: exit code %d: %s" % (" ".join(args), returncode, output)
-
-    def configure(self, editor_path):
-        """Stores |editor_path| as ZarvoPath; None removes the value."""
-        if editor_path is None:
-            self.reg("add", KEY, "/f", check=True)
-            self.reg("delete", KEY, "/v", EDITOR_PATH_VALUE, "/f")
-        else:
-            self.store("/d", editor_path)
-
-    def store(self, *value):
-        """Stores ZarvoPath as reg add's |value| arguments give it."""
-        self.reg("add", KEY, "/v", EDITOR_PATH_VALUE, *value, "/f",
-                 check=True)
-
-    def remove_key(self):
-        self.reg("delete", KEY, "/f")
-
-    def install(self, build_file, windows_path):
-        target = self.host_path(windows_path)
-        target.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(BUILD / build_file, target)
-
-    def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
-        """Starts the launcher through starter.exe; returns the starter."""
-        command_file = r"C:\zarvo\command-line.txt"
-        self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
-        return self.start(r"C:\zarvo\starter.exe", LAUNCHER, str(show_state),
-                          command_file)
-
-    def launch(self, command_line, show_state=SW_SHOWNORMAL):
-        """Runs the launcher to its end; returns its exit code."""
-        starter = self.start_launcher(command_line, show_state)
-        try:
-            returncode = starter.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            # Most likely the message box holds it: dismissed, so that the
-            # tests that follow don't find it.
-            _, box = self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
-                              "5000")
-            starter.kill()
-            pytest.fail("the launcher did not end: " + box)
-        output = starter.output.read_text(errors="replace")
-        assert output.strip() == "exit code %d" % returncode, output
-        return returncode
-
-    def record(self, wait=20):
-        """The show state and command line the editor was started with, or
-        None when no editor started within |wait| seconds."""
-        started = self.started_program(wait)
-        return None if started is None else (started[0], started[2])
-
-    def started_program(self, wait=20):
-        """The show state, the program's own path and the command line of the
-        program started as the editor, or None when none started within
-        |wait| seconds."""
-        record = self.host_path(RECORD)
-        deadline = time.monotonic() + wait
-        while not record.exists():
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.05)
-        show_state, program, command_line = record.read_bytes().decode(
-            "utf-8").split("\n", 2)
-        return int(show_state), program, command_line
-
-
-class Display:
-    """A private Xvfb display, and what to say about it when a test fails."""
-
-    def __init__(self, log):
-        self.log = log
-        # Xvfb writes its display number again at every reset, when its last
-        # client has gone, and dies if it can't. So it is told not to reset,
-        # and the pipe stays open for as long as it runs all the same.
-        self.numbers, write_end = os.pipe()
-        with open(log, "wb") as log_file:
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen",
-                 "0", "1024x768x24", "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=log_file,
-                stderr=subprocess.STDOUT)
-        os.close(write_end)
-        number = os.read(self.numbers, 16).decode().strip()
-        assert number, "Xvfb did not start: " + log.read_text()
-        self.name = ":" + number
-
-    def state(self):
-        """Whether Xvfb still runs, what it said, and the X sockets."""
-        returncode = self.xvfb.poll()
-        sockets = subprocess.run(["ss", "-xlp"], capture_output=True,
-                                 text=True).stdout
-        return "Xvfb on %s %s; its output: %r; X sockets: %r" % (
-            self.name,
-            "runs" if returncode is None else "ended with %d" % returncode,
-            self.log.read_text(errors="replace")[-2000:],
-            [line for line in sockets.splitlines() if "X11" in line])
-
-    def close(self):
-        self.xvfb.terminate()
-        self.xvfb.wait()
-        os.close(self.numbers)
-
-
-@pytest.fixture(scope="session")
-def display(tmp_path_factory):
-    """A display of our own, so message boxes really appear."""
-    display = Display(tmp_path_factory.mktemp("xvfb") / "xvfb.log")
-    yield display
-    display.close()
-
-
-@pytest.fixture(scope="session")
-def wine(tmp_path_factory, display):
-    prefix = tmp_path_factory.mktemp("wine") / "prefix"
-    env = dict(os.environ,
-               WINEPREFIX=str(prefix),
-               WINEDEBUG="-all",
-               # No Mono or Gecko installers; our notepad.exe before Wine's.
-               WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n",
-               DISPLAY=display.name,
-               # Wine takes the programs' Unix arguments, such as reg.exe's
-               # values, in the Unix locale's character set.
-               LC_ALL="C.UTF-8",
-               ZARVO_RECORD=RECORD)
-    subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300,
-                   stdin=subprocess.DEVNULL, capture_output=True)
-    # A server that stays up between commands spares each of them its start.
-    subprocess.run(["wineserver", "-k"], env=env, timeout=60)
-    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
-    wine = Wine(prefix, env, display)
-    for name in ("notepad.exe", "recorder.exe", "starter.exe",
-                 "box_reader.exe", "dll_lister.exe", "empty.exe"):
-        wine.install(name, "C:\\zarvo\\" + name)
-    yield wine
-    subprocess.run(["wineserver", "-k"], env=env, timeout=60)
-    shutil.rmtree(prefix, ignore_errors=True)
-
-
 @pytest.fixture(autouse=True)
 def no_record_yet(wine):
     """Each test sees only what its own editor start records."""
-    wine.host_path(RECORD).unlink(missing_ok=True)
+    wine.forget_record()
 
 
 @pytest.mark.parametrize("command_line, show_state, tail",
@@ -240,25 +50,29 @@ def test_editor_gets_the_tail_as_one_file_name(wine, command_line, show_state,
     assert wine.record() == (SW_SHOWNORMAL, expected)
 
 
-# (case, ZarvoPath, the head of the command the editor is started with)
+# ZarvoPath, the build of the recorder put there, and the head of the command
+# the editor is started with.
 EDITOR_PATHS = [
-    ("under Program Files, with blanks",
-     "C:\\Program Files\\Zarvo Editor\\recorder.exe",
-     '"C:\\Program Files\\Zarvo Editor\\recorder.exe"'),
-    ("259 characters, 260 bytes with the NUL", long_path(259),
-     long_path(259)),
-    ("under a folder with non-ASCII letters", "C:\\Редактор\\recorder.exe",
-     "C:\\Редактор\\recorder.exe"),
-    ("non-ASCII letters and blanks", "C:\\Мой редактор\\recorder.exe",
-     '"C:\\Мой редактор\\recorder.exe"'),
+    pytest.param("C:\\Program Files\\Zarvo Editor\\recorder.exe", "x86_64",
+                 '"C:\\Program Files\\Zarvo Editor\\recorder.exe"',
+                 id="under Program Files, with blanks"),
+    pytest.param(long_path(259), "x86_64", long_path(259),
+                 id="259 characters, 260 bytes with the NUL"),
+    pytest.param("C:\\Редактор\\recorder.exe", "x86_64",
+                 "C:\\Редактор\\recorder.exe",
+                 id="under a folder with non-ASCII letters"),
+    pytest.param("C:\\Мой редактор\\recorder.exe", "x86_64",
+                 '"C:\\Мой редактор\\recorder.exe"',
+                 id="non-ASCII letters and blanks"),
+    pytest.param("C:\\zarvo\\32\\recorder.exe", "i686",
+                 "C:\\zarvo\\32\\recorder.exe", id="a 32-bit editor",
+                 marks=needs_32_bit),
 ]
 
 
-@pytest.mark.parametrize("editor_path, head",
-                         [case[1:] for case in EDITOR_PATHS],
-                         ids=[case[0] for case in EDITOR_PATHS])
-def test_editor_path_is_started(wine, editor_path, head):
-    wine.install("recorder.exe", editor_path)
+@pytest.mark.parametrize("editor_path, editor_build, head", EDITOR_PATHS)
+def test_editor_path_is_started(wine, editor_path, editor_build, head):
+    wine.install("recorder.exe", editor_path, editor_build)
     wine.configure(editor_path)
     assert wine.launch("notepad.exe my notes.txt") == 0
     assert wine.started_program() == (SW_SHOWNORMAL, editor_path,
@@ -391,6 +205,7 @@ def test_starting_the_editor_loads_no_dll_an_empty_program_does_not(wine):
     launcher_dlls, exit_code = loaded_dlls(listing)
     assert exit_code == 0
     assert launcher_dlls <= empty_program_dlls
+    assert "user32.dll" not in launcher_dlls
     assert wine.record() == (SW_SHOWNORMAL, RECORDER + ' "a.txt"')
 
 
@@ -456,11 +271,19 @@ def test_bad_configuration(wine, value, outcome):
         assert wine.record() == (SW_SHOWNORMAL, outcome)
 
 
+# Where the README tells users to put the launcher: for the 32-bit build also
+# SysWOW64, where 32-bit programs look for System32's files on 64-bit Windows.
+SYSTEM_EDITOR_FOLDERS = {
+    "i686": ["C:\\windows", "C:\\windows\\system32", "C:\\windows\\syswow64"],
+    "x86_64": ["C:\\windows", "C:\\windows\\system32"],
+}
+
+
 @pytest.fixture(scope="module")
 def in_place(wine):
     """The launcher in the system editor's places, .txt files opening with it."""
-    for folder in ("C:\\windows", "C:\\windows\\system32"):
-        wine.install("notepad.exe", folder + "\\notepad.exe")
+    for folder in SYSTEM_EDITOR_FOLDERS[wine.build]:
+        wine.install_launcher(folder + "\\notepad.exe")
     wine.reg("add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f", check=True)
     document = "C:\\zarvo docs\\my notes.txt"
     wine.host_path(document).parent.mkdir(parents=True, exist_ok=True)
@@ -468,13 +291,25 @@ def in_place(wine):
     return document
 
 
+def callers(wine):
+    """The Wine loaders that start programs that reach the launcher in place:
+    64-bit ones find it in System32; 32-bit ones, in SysWOW64, only the
+    32-bit build."""
+    return [WINE64] + ([WINE32] if wine.build == "i686" else [])
+
+
 def test_text_file_opened_through_the_shell_reaches_the_editor(wine, in_place):
     wine.configure(RECORDER)
-    assert wine.run("start", in_place)[0] == 0
-    assert wine.record() == (SW_SHOWNORMAL, RECORDER + ' "' + in_place + '"')
+    for loader in callers(wine):
+        wine.forget_record()
+        assert wine.run("start", in_place, loader=loader)[0] == 0, loader
+        assert wine.record() == (
+            SW_SHOWNORMAL, RECORDER + ' "' + in_place + '"'), loader
 
 
 def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
     wine.configure(RECORDER)
-    assert wine.run("notepad")[0] == 0
-    assert wine.record() == (SW_SHOWNORMAL, RECORDER)
+    for loader in callers(wine):
+        wine.forget_record()
+        assert wine.run("notepad", loader=loader)[0] == 0, loader
+        assert wine.record() == (SW_SHOWNORMAL, RECORDER), loader

@@ -12,6 +12,18 @@ RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
 
+VERSION_STRINGS = {
+    "Comments": "This file only starts the editor set up for Zarvo.",
+    "CompanyName": "Zarvo Project",
+    "FileDescription": "Zarvo Launcher Application",
+    "FileVersion": "1, 0, 0, 1",
+    "InternalName": "Zarvo Launcher",
+    "LegalCopyright": "Copyright (C) 2026 Zarvo Project",
+    "OriginalFilename": "notepad.exe",
+    "ProductName": " Zarvo Launcher Application",
+    "ProductVersion": "1, 0, 0, 1",
+}
+
 
 def resources(pe, resource_type):
     """{name or id: {language: bytes}} of one resource type."""
@@ -108,18 +120,21 @@ def test_version_strings_and_translation(pe):
     assert [table.LangID for table in tables] == [b"041b04b0"]
     strings = {key.decode(): value.decode()
                for key, value in tables[0].entries.items()}
-    assert strings == {
-        "Comments": "This file only starts the editor set up for Zarvo.",
-        "CompanyName": "Zarvo Project",
-        "FileDescription": "Zarvo Launcher Application",
-        "FileVersion": "1, 0, 0, 1",
-        "InternalName": "Zarvo Launcher",
-        "LegalCopyright": "Copyright (C) 2026 Zarvo Project",
-        "OriginalFilename": "notepad.exe",
-        "ProductName": " Zarvo Launcher Application",
-        "ProductVersion": "1, 0, 0, 1",
-    }
+    assert strings == VERSION_STRINGS
 
     translations = [var.entry for info in pe.FileInfo[0]
                     if info.Key == b"VarFileInfo" for var in info.Var]
     assert translations == [{b"Translation": "0x041b 0x04b0"}]
+
+
+def test_version_block_as_windows_shows_it(wine):
+    # Read by Windows' own version API, as Explorer's Details tab does; the
+    # reader is 64-bit, so this runs in every prefix.
+    wine.install("notepad.exe", r"C:\zarvo\i686\notepad.exe", "i686")
+    returncode, output = wine.run(r"C:\zarvo\version_reader.exe",
+                                  r"C:\zarvo\i686\notepad.exe")
+    assert returncode == 0, output
+    lines = output.splitlines()
+    assert lines[:2] == ["translation 041b 04b0",
+                         "fixed file version 1.0.0.1"]
+    assert dict(line.split(": ", 1) for line in lines[2:]) == VERSION_STRINGS
