@@ -2,7 +2,9 @@
 # Runs every test: the native unit tests, plain and under AddressSanitizer
 # and UndefinedBehaviorSanitizer; a minute of fuzzing the command-line logic;
 # static checks of the 32-bit notepad.exe, and the 32-bit notepad.exe run
-# under a CPU emulator; and the 64-bit build run end to end under Wine.
+# under a CPU emulator; both builds run end to end under Wine (the 32-bit one
+# where this machine runs 32-bit programs); and the release's zip, with its
+# set-editor.cmd run under Wine's cmd.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,4 +31,5 @@ mkdir -p build/fuzz/corpus
 
 scripts/build-windows.sh
 # Debian's own Python: it has Debian's pytest, pefile and Unicorn.
-/usr/bin/python3 -m pytest -p no:cacheprovider -v launcher resources
+/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs launcher resources \
+  release

@@ -136,12 +136,18 @@ class Wine:
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(host_file, target)
 
-    def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
-        """Starts the launcher through starter.exe; returns the starter."""
+    def start_exactly(self, program, command_line, show_state=SW_SHOWNORMAL):
+        """Starts |program| with exactly |command_line| through starter.exe;
+        returns the starter, whose output ends with the program's exit
+        code."""
         command_file = r"C:\zarvo\command-line.txt"
         self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
-        return self.start(r"C:\zarvo\starter.exe", LAUNCHER, str(show_state),
+        return self.start(r"C:\zarvo\starter.exe", program, str(show_state),
                           command_file)
+
+    def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
+        """Starts the launcher through starter.exe; returns the starter."""
+        return self.start_exactly(LAUNCHER, command_line, show_state)
 
     def launch(self, command_line, show_state=SW_SHOWNORMAL):
         """Runs the launcher to its end; returns its exit code."""

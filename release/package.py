@@ -1,0 +1,81 @@
+"""Packs the release: zarvo-launcher-VERSION.zip with the 32-bit notepad.exe,
+README.txt, set-editor.cmd and SHA256SUMS, and its own checksum beside it.
+
+Usage: package.py NOTEPAD_EXE OUTPUT_DIRECTORY
+
+The version is the version block's, from resources/launcher.rc. The zip is
+the same bytes wherever and whenever it is made from the same files: fixed
+time stamps, attributes and order.
+"""
+
+import hashlib
+import re
+import sys
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+RELEASE = ROOT / "release"
+
+# What zip programs show for a file without a time of its own: 1980-01-01.
+TIMESTAMP = (1980, 1, 1, 0, 0, 0)
+
+
+def version():
+    """The file version of the version block, as A.B.C.D."""
+    rc = (ROOT / "resources" / "launcher.rc").read_text()
+    numbers = re.search(r"^FILEVERSION\s+(\d+),(\d+),(\d+),(\d+)\s*$", rc,
+                        re.MULTILINE)
+    return ".".join(numbers.groups())
+
+
+def windows_text(text):
+    """|text| with CRLF line ends, as Windows' own tools want them; it must
+    be plain ASCII."""
+    data = text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+    return data
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def package(notepad_exe, output):
+    """Writes the zip and its checksum file into |output|; returns the
+    zip's path."""
+    files = {
+        "notepad.exe": Path(notepad_exe).read_bytes(),
+        "README.txt": windows_text(
+            (RELEASE / "README.txt").read_text().replace("@VERSION@",
+                                                         version())),
+        "set-editor.cmd": windows_text(
+            (RELEASE / "set-editor.cmd").read_text()),
+    }
+    # As sha256sum -c reads it.
+    files["SHA256SUMS"] = "".join(
+        "%s  %s\n" % (sha256(data), name) for name, data in files.items()
+    ).encode("ascii")
+
+    output.mkdir(parents=True, exist_ok=True)
+    zip_path = output / ("zarvo-launcher-%s.zip" % version())
+    with zipfile.ZipFile(zip_path, "w") as archive:
+        for name, data in files.items():
+            entry = zipfile.ZipInfo(name, date_time=TIMESTAMP)
+            entry.create_system = 0  # MS-DOS: attributes as Windows has them
+            entry.external_attr = 0x20  # FILE_ATTRIBUTE_ARCHIVE
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(entry, data, compresslevel=9)
+    checksum = "%s  %s\n" % (sha256(zip_path.read_bytes()), zip_path.name)
+    Path(str(zip_path) + ".sha256").write_text(checksum)
+    return zip_path, checksum
+
+
+def main():
+    zip_path, checksum = package(sys.argv[1], Path(sys.argv[2]))
+    print("Packed %s" % zip_path)
+    print("SHA-256: " + checksum, end="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
