@@ -97,15 +97,20 @@ void CheckQuoteArgumentTail(const std::string& tail, size_t size) {
   free(quoted);
 }
 
-// |path| fills the first |path_bytes| bytes of a buffer of |size| bytes, with
-// a NUL behind it when there is room.
+// A buffer of exactly |size| bytes that |path| fills from the start, with a
+// NUL behind it when there is room; the rest is marked unwritten.
+unsigned char* BufferHolding(const std::string& path, size_t size) {
+  unsigned char* buffer = static_cast<unsigned char*>(malloc(size));
+  memset(buffer, kUnwritten, size);
+  memcpy(buffer, path.data(), path.size());
+  if (path.size() < size)
+    buffer[path.size()] = '\0';
+  return buffer;
+}
+
 void CheckBuildEditorCommand(const std::string& path, size_t size,
                              const std::string& tail) {
-  unsigned char* command = static_cast<unsigned char*>(malloc(size));
-  memset(command, kUnwritten, size);
-  memcpy(command, path.data(), path.size());
-  if (path.size() < size)
-    command[path.size()] = '\0';
+  unsigned char* command = BufferHolding(path, size);
   std::vector<unsigned char> before(command, command + size);
 
   bool built =
@@ -154,11 +159,7 @@ bool NamesFile(const char*) {
 }
 
 void CheckQuoteEditorPath(const std::string& path, size_t size) {
-  unsigned char* command = static_cast<unsigned char*>(malloc(size));
-  memset(command, kUnwritten, size);
-  memcpy(command, path.data(), path.size());
-  if (path.size() < size)
-    command[path.size()] = '\0';
+  unsigned char* command = BufferHolding(path, size);
   std::vector<unsigned char> before(command, command + size);
 
   g_asked = 0;

@@ -126,15 +126,10 @@ def test_registry_found_only_in_advapi32_as_on_older_windows(pe):
 
 
 def test_registry_found_nowhere_shows_the_message(pe):
+    # Looked for as on older Windows, and found nowhere: no key is opened.
     assert run(pe, registry_in_kernel32=False,
-               registry_in_advapi32=False) == START_UP + [
-        ("GetModuleHandleA", "kernel32.dll"),
-        ("GetProcAddress", "kernel32", "RegOpenKeyExA"),
-        ("LoadLibraryA", "advapi32.dll"),
-        ("GetProcAddress", "advapi32", "RegOpenKeyExA"),
-        ("GetProcAddress", "advapi32", "RegQueryValueExA"),
-        ("GetProcAddress", "advapi32", "RegCloseKey"),
-    ] + MESSAGE_BOX + [EXIT]
+               registry_in_advapi32=False) == \
+        START_UP + REGISTRY_IN_ADVAPI32 + MESSAGE_BOX + [EXIT]
 
 
 def path_of(length):
