@@ -1,11 +1,13 @@
 #!/bin/bash
 # Measures what the launcher costs. Under Wine, with a warm wineserver and
-# hyperfine, on the x86-64 build (Wine here runs no 32-bit programs):
+# hyperfine:
 #  (a) the launcher starting empty.exe, a program that only ends, against
 #      start_only.exe starting empty.exe: the launcher's own cost, timed until
-#      the starting program has ended;
-#  (b) the launcher starting recorder.exe, against recorder.exe started
-#      directly, each timed until the editor has ended;
+#      the starting program has ended. For the x86-64 build, and for the
+#      32-bit one under WoW64 where this machine runs 32-bit programs, each
+#      against programs of its own build;
+#  (b) the x86-64 launcher starting recorder.exe, against recorder.exe
+#      started directly, each timed until the editor has ended;
 #  (c) the DLLs each program loads at start, and the sizes of the executables.
 # Natively, Google Benchmark times forming the editor command for growing
 # tails. Prints a summary last; fails if a target is missed.
@@ -22,46 +24,66 @@ mkdir -p "$results"
 build/bench/command_benchmark --benchmark_out="$results/command.json" \
   --benchmark_out_format=json
 
+builds=(x86_64)
+if scripts/runs-32-bit.sh; then
+  builds+=(i686)
+else
+  echo "This machine runs no 32-bit programs: (a) for the x86-64 build only."
+fi
+
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" ZARVO_RECORD='C:\zarvo\record.txt'
 trap 'wineserver -k 2>/dev/null; rm -rf "$scratch"' EXIT
+# Each build's programs are started by the Wine loader of their own kind.
+declare -A loader=([x86_64]=/usr/lib/wine/wine64 [i686]=/usr/lib/wine/wine)
+wine=${loader[x86_64]}
 echo "Creating a scratch Wine prefix"
-wineboot -i >/dev/null 2>&1
+$wine wineboot -i >/dev/null 2>&1
 # A server that stays up, and Wine's own services already running, so each
 # measured run is one process start and nothing else.
 wineserver -k
 wineserver -p
 zarvo=$WINEPREFIX/drive_c/zarvo
-mkdir -p "$zarvo"
-cp build/x86_64/{notepad,empty,start_only,recorder,dll_lister}.exe "$zarvo"
+for build in "${builds[@]}"; do
+  mkdir -p "$zarvo/$build"
+  cp build/$build/{notepad,empty,start_only,dll_lister}.exe "$zarvo/$build"
+done
+cp build/x86_64/recorder.exe "$zarvo"
 cd "$zarvo"
 configure() {
-  wine reg add 'HKCU\Software\Zarvo' /v ZarvoPath /d "$1" /f >/dev/null 2>&1
+  $wine reg add 'HKCU\Software\Zarvo' /v ZarvoPath /d "$1" /f >/dev/null 2>&1
 }
 
-configure 'C:\zarvo\empty.exe'
-wine dll_lister.exe 'C:\zarvo\empty.exe' >"$results/empty.dlls"
-wine dll_lister.exe 'C:\zarvo\notepad.exe' a.txt >"$results/notepad.dlls"
 # hyperfine times one command's runs after the other's: several short rounds
 # keep the machine's drift from landing on one side of a ratio.
 rounds=5
-for round in $(seq $rounds); do
-  hyperfine -N --warmup 5 --runs 20 \
-    --export-json "$results/own-cost.$round.json" \
-    -n 'wine start_only.exe C:\zarvo\empty.exe a.txt' \
-    "wine start_only.exe 'C:\zarvo\empty.exe' a.txt" \
-    -n 'wine notepad.exe a.txt' 'wine notepad.exe a.txt'
+for build in "${builds[@]}"; do
+  empty="C:\\zarvo\\$build\\empty.exe"
+  configure "$empty"
+  ${loader[$build]} "$build/dll_lister.exe" "$empty" \
+    >"$results/empty.$build.dlls"
+  ${loader[$build]} "$build/dll_lister.exe" "C:\\zarvo\\$build\\notepad.exe" \
+    a.txt >"$results/notepad.$build.dlls"
+  for round in $(seq $rounds); do
+    hyperfine -N --warmup 5 --runs 20 \
+      --export-json "$results/own-cost.$build.$round.json" \
+      -n "start_only.exe" \
+      "${loader[$build]} $build/start_only.exe '$empty' a.txt" \
+      -n "notepad.exe" "${loader[$build]} $build/notepad.exe a.txt"
+  done
 done
 
 configure 'C:\zarvo\recorder.exe'
-wine dll_lister.exe 'C:\zarvo\recorder.exe' a.txt >"$results/recorder.dlls"
+$wine x86_64/dll_lister.exe 'C:\zarvo\recorder.exe' a.txt \
+  >"$results/recorder.x86_64.dlls"
 # Wine hands a started program the Unix output of the one that started it:
 # through a pipe, hyperfine waits until the editor has ended too.
 for round in $(seq $rounds); do
   hyperfine -N --output=pipe --warmup 3 --runs 10 \
     --export-json "$results/with-editor.$round.json" \
-    'wine recorder.exe a.txt' 'wine notepad.exe a.txt'
+    -n "recorder.exe" "$wine recorder.exe a.txt" \
+    -n "notepad.exe" "$wine x86_64/notepad.exe a.txt"
 done
 
 cd - >/dev/null

@@ -22,7 +22,7 @@ def compare(results, name, base, measured, title):
     print(title)
     for command in (base, measured):
         times = sorted(t for round in rounds for t in round[command])
-        print("  %-44s median %6.1f ms  (min %5.1f, max %5.1f, %d runs)" % (
+        print("  %-16s median %6.1f ms  (min %5.1f, max %5.1f, %d runs)" % (
             command, statistics.median(times), times[0], times[-1],
             len(times)))
     ratios = sorted(statistics.median(round[measured]) /
@@ -48,10 +48,12 @@ def main():
     print(fit)
 
     print("\nDLLs loaded at start (Wine 8):")
-    for name in ("empty", "notepad", "recorder"):
-        lines = (results / (name + ".dlls")).read_text().split()
+    for path in sorted(results.glob("*.dlls")):
+        lines = path.read_text().split()
         dlls = [line for line in lines if line.endswith(".dll")]
-        print("  %-24s %s" % (name + ":", " ".join(dict.fromkeys(dlls))))
+        name, build = path.stem.split(".")
+        print("  %-24s %s" % ("%s (%s):" % (name, build),
+                              " ".join(dict.fromkeys(dlls))))
 
     print("\nSizes:")
     sizes = {}
@@ -64,25 +66,29 @@ def main():
                 "{:,}".format(path.stat().st_size)))
 
     print()
-    own_cost, own_cost_low, own_cost_high = compare(
-        results, "own-cost", "wine start_only.exe C:\\zarvo\\empty.exe a.txt",
-        "wine notepad.exe a.txt",
-        "(a) The launcher's own cost, both starting empty.exe "
-        "(hyperfine, warm wineserver):")
+    own_costs = {}
+    for build in ("x86_64", "i686"):
+        if not list(results.glob("own-cost.%s.*.json" % build)):
+            continue
+        own_costs[build] = compare(
+            results, "own-cost." + build, "start_only.exe", "notepad.exe",
+            "(a) The launcher's own cost, %s, both starting empty.exe "
+            "(hyperfine, warm wineserver):" % build)
     with_editor, with_editor_low, with_editor_high = compare(
-        results, "with-editor", "wine recorder.exe a.txt",
-        "wine notepad.exe a.txt",
+        results, "with-editor", "recorder.exe", "notepad.exe",
         "(b) The editor started through the launcher, until the editor ends:")
 
     size = sizes["i686", "notepad.exe"]
-    own_cost_met = own_cost <= OWN_COST_TARGET
+    own_cost_met = all(cost <= OWN_COST_TARGET
+                       for cost, _, _ in own_costs.values())
     size_met = size <= SIZE_TARGET
     print("\nRatios are medians of the rounds' ratios, lowest and highest "
           "round in brackets.")
-    print("Ratio (a), launcher / a program that only starts:  %.2f  "
-          "(%.2f to %.2f; target at most %.2f: %s)" % (
-              own_cost, own_cost_low, own_cost_high, OWN_COST_TARGET,
-              "met" if own_cost_met else "MISSED"))
+    for build, (own_cost, low, high) in own_costs.items():
+        print("Ratio (a), %s launcher / a program that only starts:  %.2f  "
+              "(%.2f to %.2f; target at most %.2f: %s)" % (
+                  build, own_cost, low, high, OWN_COST_TARGET,
+                  "met" if own_cost <= OWN_COST_TARGET else "MISSED"))
     print("Ratio (b), through the launcher / direct:  %.2f  (%.2f to %.2f)" %
           (with_editor, with_editor_low, with_editor_high))
     print("32-bit notepad.exe:  %s bytes  (target at most %s: %s)" % (

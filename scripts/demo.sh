@@ -2,8 +2,9 @@
 # Builds notepad.exe and shows it at work under Wine: in a scratch prefix the
 # launcher takes the system editor's place, ZarvoPath names Wine's WordPad,
 # and opening a sample text file with "notepad" brings it up in WordPad.
-# Saves a screenshot of that and says where. Wine here runs only 64-bit
-# programs, so this runs the x86-64 build of the same sources.
+# Saves a screenshot of that and says where. Runs the 32-bit deliverable
+# where this machine runs 32-bit programs, and the x86-64 build of the same
+# sources elsewhere; says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -33,10 +34,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n"
 echo "Creating a scratch Wine prefix..."
 wineboot -i >/dev/null 2>&1
 
+# Where the README tells users to put it. With 32-bit Wine the wine command
+# is a 32-bit program, which finds System32's files in SysWOW64.
 drive_c=$WINEPREFIX/drive_c
-for folder in windows windows/system32; do
-  cp build/x86_64/notepad.exe "$drive_c/$folder/notepad.exe"
+if scripts/runs-32-bit.sh; then
+  build=i686
+  folders=(windows windows/system32 windows/syswow64)
+else
+  build=x86_64
+  folders=(windows windows/system32)
+  echo "This machine runs no 32-bit programs: showing the x86-64 build."
+fi
+for folder in "${folders[@]}"; do
+  cp "build/$build/notepad.exe" "$drive_c/$folder/notepad.exe"
 done
+echo "Running build/$build/notepad.exe in place of Wine's notepad.exe."
 wine reg add 'HKCU\Software\Zarvo' /v ZarvoPath \
   /d 'C:\Program Files\Windows NT\Accessories\wordpad.exe' /f >/dev/null
 printf '%s\r\n' "Opened with notepad, shown by WordPad." "" \
@@ -49,4 +61,5 @@ wine notepad 'C:\users\Public\Zarvo sample.txt'
 window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Zarvo sample')
 sleep 2  # let WordPad finish drawing
 import -window "${window%%$'\n'*}" "$screenshot"
-echo "WordPad opened the file; screenshot: $screenshot"
+echo "WordPad opened the file through build/$build/notepad.exe;" \
+  "screenshot: $screenshot"

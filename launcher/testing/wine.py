@@ -15,6 +15,7 @@ every prefix is a WoW64 prefix: it runs the 32-bit launcher as 64-bit Windows
 does, with a SysWOW64 folder beside System32.
 """
 
+import functools
 import itertools
 import os
 import shutil
@@ -39,6 +40,7 @@ RECORD = r"C:\zarvo\record.txt"
 KEY = "HKCU\\" + EDITOR_KEY
 
 
+@functools.cache
 def runs_32_bit_programs():
     """Whether this machine's kernel runs 32-bit programs, as 32-bit Wine
     needs: the same probe as the install step's."""
