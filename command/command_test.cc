@@ -163,6 +163,22 @@ struct RefusedCase {
   std::string tail;
 };
 
+// A buffer of |buffer_size| bytes holding |path|, with guard bytes behind it.
+std::vector<char> GuardedBuffer(size_t buffer_size, const char* path) {
+  std::vector<char> buffer(buffer_size + 16, '#');
+  strcpy(buffer.data(), path);
+  return buffer;
+}
+
+// Checks that |buffer| holds |expected| and that no byte behind its NUL, up
+// to the end of the guard bytes, was written.
+void ExpectHoldsOnly(const char* expected, const std::vector<char>& buffer,
+                     const std::string& label) {
+  EXPECT_STREQ(expected, buffer.data()) << label;
+  for (size_t i = strlen(expected) + 1; i < buffer.size(); ++i)
+    ASSERT_EQ('#', buffer[i]) << label << " wrote byte " << i;
+}
+
 TEST(BuildEditorCommandTest, RefusesWhatDoesNotFitAndLeavesThePath) {
   const RefusedCase cases[] = {
       // 9 bytes of path and blank, 2 of quotes, 1 NUL.
@@ -175,15 +191,11 @@ TEST(BuildEditorCommandTest, RefusesWhatDoesNotFitAndLeavesThePath) {
        std::string(CommandLineBufferSize, 'a')},
   };
   for (const RefusedCase& c : cases) {
-    // Guard bytes behind the buffer must survive.
-    std::vector<char> command(c.buffer_size + 16, '#');
-    strcpy(command.data(), c.path);
+    std::vector<char> command = GuardedBuffer(c.buffer_size, c.path);
     EXPECT_FALSE(
         BuildEditorCommand(command.data(), c.buffer_size, c.tail.c_str()))
         << c.name;
-    EXPECT_STREQ(c.path, command.data()) << c.name;
-    for (size_t i = strlen(c.path) + 1; i < command.size(); ++i)
-      ASSERT_EQ('#', command[i]) << c.name << " wrote byte " << i;
+    ExpectHoldsOnly(c.path, command, c.name);
   }
 }
 
@@ -260,7 +272,7 @@ TEST(QuoteEditorPathTest, Table) {
 }
 
 // The two quotes count against the buffer: first the quoted path alone, then
-// the whole command. Guard bytes behind the buffer must survive.
+// the whole command.
 TEST(QuoteEditorPathTest, QuotesAreCountedAtTheBuffersLimit) {
   const size_t path_length = strlen(kEditor);
   const struct {
@@ -280,8 +292,7 @@ TEST(QuoteEditorPathTest, QuotesAreCountedAtTheBuffersLimit) {
       {path_length + 1, false, false, kEditor},
   };
   for (const auto& c : cases) {
-    std::vector<char> command(c.buffer_size + 16, '#');
-    strcpy(command.data(), kEditor);
+    std::vector<char> command = GuardedBuffer(c.buffer_size, kEditor);
     EXPECT_EQ(c.quoted,
               QuoteEditorPath(command.data(), c.buffer_size, NamesListedFile))
         << c.buffer_size;
@@ -289,9 +300,7 @@ TEST(QuoteEditorPathTest, QuotesAreCountedAtTheBuffersLimit) {
       EXPECT_EQ(c.built, BuildEditorCommand(command.data(), c.buffer_size, "a"))
           << c.buffer_size;
     }
-    EXPECT_STREQ(c.command, command.data()) << c.buffer_size;
-    for (size_t i = strlen(c.command) + 1; i < command.size(); ++i)
-      ASSERT_EQ('#', command[i]) << c.buffer_size << " wrote byte " << i;
+    ExpectHoldsOnly(c.command, command, std::to_string(c.buffer_size));
   }
 }
 
