@@ -7,11 +7,9 @@ from pathlib import Path
 import pefile
 import pytest
 
-from testing.wine import NO_32_BIT, Display, close_wine, make_wine, \
-    runs_32_bit_programs
+from testing.wine import Display, close_wine, make_wine, needs_32_bit
 
 ROOT = Path(__file__).resolve().parent
-RUNS_32_BIT = runs_32_bit_programs()
 
 
 @pytest.fixture(scope="session")
@@ -33,8 +31,7 @@ def display(tmp_path_factory):
 # Where 32-bit programs run, the i686 tests must run: a prefix that can't be
 # made fails them.
 @pytest.fixture(scope="session", params=[
-    pytest.param("i686", marks=pytest.mark.skipif(not RUNS_32_BIT,
-                                                  reason=NO_32_BIT)),
+    pytest.param("i686", marks=needs_32_bit),
     "x86_64"])
 def wine(request, tmp_path_factory, display):
     """A scratch prefix with the launcher of one build, named in the test's

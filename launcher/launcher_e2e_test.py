@@ -13,8 +13,7 @@ import pytest
 
 from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
-from testing.wine import LAUNCHER, NO_32_BIT, RECORDER, WINE32, WINE64, \
-    runs_32_bit_programs
+from testing.wine import LAUNCHER, RECORDER, WINE32, WINE64, needs_32_bit
 
 # Wine now and then fails to create a process: CreateProcess gives
 # ERROR_INTERNAL_ERROR before any of the program's code runs, reg.exe fails,
@@ -22,9 +21,6 @@ from testing.wine import LAUNCHER, NO_32_BIT, RECORDER, WINE32, WINE64, \
 # file in three, at a different test each time, never twice in a run. A test
 # that fails on all three tries fails the run.
 pytestmark = pytest.mark.flaky(reruns=2, reruns_delay=1)
-
-needs_32_bit = pytest.mark.skipif(not runs_32_bit_programs(),
-                                  reason=NO_32_BIT)
 
 
 def long_path(length):

@@ -12,7 +12,7 @@ import zipfile
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
-from testing.wine import LAUNCHER, NO_32_BIT, runs_32_bit_programs
+from testing.wine import LAUNCHER, needs_32_bit
 
 pytestmark = pytest.mark.flaky(reruns=2, reruns_delay=1)
 
@@ -211,8 +211,7 @@ SHOWN = [
 @pytest.mark.parametrize("cmd", [
     CMD,
     pytest.param("C:\\windows\\syswow64\\cmd.exe", id="32-bit cmd",
-                 marks=pytest.mark.skipif(not runs_32_bit_programs(),
-                                          reason=NO_32_BIT))])
+                 marks=needs_32_bit)])
 @pytest.mark.parametrize("value, about_value, places", SHOWN)
 def test_without_an_argument_shows_the_value_and_the_places(
         wine, unpacked, system_editors, cmd, value, about_value, places):

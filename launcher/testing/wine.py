@@ -15,13 +15,14 @@ every prefix is a WoW64 prefix: it runs the 32-bit launcher as 64-bit Windows
 does, with a SysWOW64 folder beside System32.
 """
 
-import functools
 import itertools
 import os
 import shutil
 import subprocess
 import time
 from pathlib import Path, PureWindowsPath
+
+import pytest
 
 from testing.cases import EDITOR_KEY, EDITOR_PATH_VALUE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
@@ -40,7 +41,6 @@ RECORD = r"C:\zarvo\record.txt"
 KEY = "HKCU\\" + EDITOR_KEY
 
 
-@functools.cache
 def runs_32_bit_programs():
     """Whether this machine's kernel runs 32-bit programs, as 32-bit Wine
     needs: the same probe as the install step's."""
@@ -49,6 +49,10 @@ def runs_32_bit_programs():
 
 
 NO_32_BIT = "this machine runs no 32-bit programs"
+
+# For what needs 32-bit Wine: skipped where it can't run, never elsewhere.
+needs_32_bit = pytest.mark.skipif(not runs_32_bit_programs(),
+                                  reason=NO_32_BIT)
 
 
 class Wine:
