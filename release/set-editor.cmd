@@ -134,16 +134,11 @@ if not exist "%launcher%" (
 rem Files of other sizes differ; fc compares the bytes of the rest.
 for %%F in ("%~2") do set "size=%%~zF"
 for %%F in ("%launcher%") do set "launcher_size=%%~zF"
-if not "%size%"=="%launcher_size%" (
-  echo   %~1: another program
-  exit /b 0
+set "holds=another program"
+if "%size%"=="%launcher_size%" (
+  fc /b "%~2" "%launcher%" >nul 2>&1 && set "holds=this launcher"
 )
-fc /b "%~2" "%launcher%" >nul 2>&1
-if errorlevel 1 (
-  echo   %~1: another program
-) else (
-  echo   %~1: this launcher
-)
+echo   %~1: %holds%
 exit /b 0
 
 :end
