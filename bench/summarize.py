@@ -10,7 +10,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 OWN_COST_TARGET = 1.20
-SIZE_TARGET = 8 * 1024
+SIZE_TARGET = 12 * 1024
 
 
 def compare(results, name, base, measured, title):

@@ -8,9 +8,14 @@
 /// command line that starts the editor. Only the double quote and the blank
 /// mean anything here; a tab is an ordinary character.
 
-/// The platform's path limit: the size of the buffer the editor's path is
-/// read into.
+/// The platform's path limit: 259 characters and the NUL, counted in UTF-16
+/// code units as Windows counts them.
 const size_t CommandBufferSize = 260;
+
+/// The size of the buffer the editor's path is read into: the longest path
+/// Windows starts, in narrow characters of up to three bytes a UTF-16 code
+/// unit (UTF-8; a double-byte code page takes at most two).
+const size_t EditorPathReadSize = 3 * CommandBufferSize;
 
 /// The size of the buffer the editor command is formed in: the longest
 /// narrow string that Windows turns into a command line, 65,534 bytes and

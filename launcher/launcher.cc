@@ -29,6 +29,64 @@ bool NamesFile(const char* path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// Windows' own limit on a path, in the UTF-16 code units it converts a
+// narrow path to: in UTF-8 a character takes one to four bytes, in a
+// double-byte code page one or two, so no count of bytes gives it.
+bool FitsPathLimit(const char* path) {
+  int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, NULL, 0);
+  return characters > 0 && static_cast<size_t>(characters) <= CommandBufferSize;
+}
+
+// Identifies the file |path| names by its volume and index, which stay the
+// same whatever name reaches the file: other letters, "..", a short name, a
+// hard link, WoW64's redirection of System32. A folder is not opened.
+bool IdentifyFile(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
+  HANDLE file =
+      CreateFileA(path, FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                  OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  BOOL identified = GetFileInformationByHandle(file, identity);
+  CloseHandle(file);
+  return identified != FALSE;
+}
+
+// Whether the program that Windows starts from the stored |path| is the
+// launcher's own file. SearchPathA finds it as the start does: a path as it
+// stands, ".exe" added to a name without one, and a name without a folder in
+// the launcher's own folder first. A path quoted as a whole is looked up
+// between its quotes; anything else that names no file, such as a path with
+// an option behind it, is left to the start. When the launcher can't
+// identify its own file, it can't tell, and starts the editor.
+bool StartsLauncherItself(char* path) {
+  char* name = path;
+  size_t length = 0;
+  while (path[length] != '\0')
+    ++length;
+  bool quoted = length >= 2 && path[0] == '"' && path[length - 1] == '"';
+  if (quoted) {
+    name = path + 1;
+    path[length - 1] = '\0';
+  }
+  char program[EditorPathReadSize];
+  DWORD found = SearchPathA(NULL, name, ".exe", sizeof program, program, NULL);
+  if (quoted)
+    path[length - 1] = '"';
+  BY_HANDLE_FILE_INFORMATION editor;
+  if (found == 0 || found >= sizeof program || !IdentifyFile(program, &editor))
+    return false;
+
+  // The same buffer, now for the launcher's own file.
+  DWORD own = GetModuleFileNameA(NULL, program, sizeof program);
+  BY_HANDLE_FILE_INFORMATION launcher;
+  if (own == 0 || own >= sizeof program || !IdentifyFile(program, &launcher))
+    return false;
+  return editor.dwVolumeSerialNumber == launcher.dwVolumeSerialNumber &&
+         editor.nFileIndexHigh == launcher.nFileIndexHigh &&
+         editor.nFileIndexLow == launcher.nFileIndexLow;
+}
+
 void ShowMissingEditorMessage() {
   MessageBoxAFunction message_box = reinterpret_cast<MessageBoxAFunction>(
       FindCall(LoadLibraryA("user32.dll"), "MessageBoxA"));
@@ -40,19 +98,19 @@ void ShowMissingEditorMessage() {
 
 bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
                     char* path) {
-  DWORD size = CommandBufferSize;
+  DWORD size = EditorPathReadSize;
   if (query_value(key, kEditorPathValue, NULL, NULL,
                   reinterpret_cast<LPBYTE>(path), &size) != ERROR_SUCCESS)
     return false;
   // The stored bytes need not end with a NUL: end them where the read ended,
   // and refuse a value that fills the buffer without one.
-  if (size < CommandBufferSize) {
+  if (size < EditorPathReadSize) {
     path[size] = '\0';
-    return true;
+    return FitsPathLimit(path);
   }
-  for (DWORD i = 0; i < CommandBufferSize; ++i) {
+  for (DWORD i = 0; i < EditorPathReadSize; ++i) {
     if (path[i] == '\0')
-      return true;
+      return FitsPathLimit(path);
   }
   return false;
 }
@@ -92,9 +150,12 @@ int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
   // program whose name ends at one of the blanks runs in its place.
   // A path that names no program is as good as none to the user, and a
   // command too long to form starts nothing: both get the same message as a
-  // path that can't be read. WinExec's results up to 31 are failures.
+  // path that can't be read. So does a path back to the launcher, which
+  // would start itself again and again, unseen. WinExec's results up to 31
+  // are failures.
   char command[CommandLineBufferSize];
   if (!ReadEditorPath(query_value, key, command) ||
+      StartsLauncherItself(command) ||
       !QuoteEditorPath(command, sizeof command, NamesFile) ||
       !BuildEditorCommand(command, sizeof command, argument_tail) ||
       WinExec(command, SW_SHOWNORMAL) <= 31)

@@ -26,9 +26,11 @@ typedef int(WINAPI* MessageBoxAFunction)(HWND owner, LPCSTR text,
                                          LPCSTR caption, UINT type);
 
 /// Reads ZarvoPath from |key| with |query_value| into |path| (at least
-/// CommandBufferSize bytes) as a NUL-ended string, reading at most
-/// CommandBufferSize bytes. Returns false when the value can't be read, is
-/// longer than that, or fills it without a NUL.
+/// EditorPathReadSize bytes) as a NUL-ended string, reading at most
+/// EditorPathReadSize bytes. Returns false when the value can't be read, fills
+/// the buffer without a NUL, or holds more than the 259 characters of a path
+/// that Windows starts, counted as Windows counts them in the code page the
+/// launcher runs in.
 bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key, char* path);
 
 #endif  // ZARVO_LAUNCHER_LAUNCHER_H_

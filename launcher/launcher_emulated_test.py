@@ -19,7 +19,7 @@ EDITOR = "C:\\Program Files\\Zarvo\\Zarvo.exe"
 QUOTED_EDITOR = '"' + EDITOR + '"'
 ASKED_ABOUT_EDITOR = [("GetFileAttributesA", EDITOR)]
 KEY_QUERY_VALUE = 1
-PATH_BUFFER_SIZE = 260
+READ_SIZE = 780  # bytes: 259 characters of up to three, and the NUL
 
 START_UP = [("GetCommandLineA",), ("GetModuleHandleA", None)]
 REGISTRY_IN_KERNEL32 = [
@@ -49,24 +49,58 @@ EXIT = ("ExitProcess", 0)
 
 def query_value(key="key"):
     return ("RegQueryValueExA", key, EDITOR_PATH_VALUE, "NULL", "NULL",
-            "pointer", PATH_BUFFER_SIZE)
+            "pointer", READ_SIZE)
+
+
+def counted(path):
+    """|path|'s characters counted in the ANSI code page (CP_ACP, 0)."""
+    return ("MultiByteToWideChar", 0, 0, path, -1, "NULL", 0)
+
+
+def identified(path):
+    """The file at |path| opened for its attributes alone, shared every way,
+    OPEN_EXISTING, and identified."""
+    return [("CreateFileA", path, 0x80, 7, "NULL", 3, 0, "NULL"),
+            ("GetFileInformationByHandle", "file", "pointer"),
+            ("CloseHandle", "file")]
+
+
+OWN_FILE_IDENTIFIED = [("GetModuleFileNameA", "NULL", "pointer", READ_SIZE)] \
+    + identified(emulator.LAUNCHER)
+
+
+def looked_up(path, name=None, found=None):
+    """The calls that count the characters of |path| and look for the
+    program it names as |name|; when that finds |found|, they identify it
+    and the launcher's own file."""
+    calls = [counted(path), ("SearchPathA", None, path if name is None
+                             else name, ".exe", READ_SIZE, "pointer",
+                             "NULL")]
+    if found is not None:
+        calls += identified(found) + OWN_FILE_IDENTIFIED
+    return calls
+
+
+# The default editor: it has blanks and names a file.
+EDITOR_LOOKED_UP = looked_up(EDITOR, found=EDITOR)
 
 
 def editor_started(command, registry=REGISTRY_IN_KERNEL32,
-                   asked=ASKED_ABOUT_EDITOR):
-    """The calls of a run that starts |command|, having asked the file
-    system what |asked| says."""
-    return START_UP + registry + [OPEN_KEY, query_value()] + asked + [
-        ("WinExec", command, SW_SHOWNORMAL), CLOSE_KEY, EXIT]
+                   looked=EDITOR_LOOKED_UP, asked=ASKED_ABOUT_EDITOR):
+    """The calls of a run that starts |command|, having looked up the path
+    as |looked| says and asked the file system what |asked| says."""
+    return START_UP + registry + [OPEN_KEY, query_value()] + looked + \
+        asked + [("WinExec", command, SW_SHOWNORMAL), CLOSE_KEY, EXIT]
 
 
-def message_shown(key_opened=True, asked=()):
+def message_shown(key_opened=True, looked=(), asked=()):
     """The calls of a run that shows the message and starts nothing, having
-    asked the file system what |asked| says."""
+    looked up the path as |looked| says and asked the file system what
+    |asked| says."""
     return START_UP + REGISTRY_IN_KERNEL32 + [
         OPEN_KEY, query_value("key" if key_opened else "NULL")] + \
-        list(asked) + MESSAGE_BOX + ([CLOSE_KEY] if key_opened else []) + \
-        [EXIT]
+        list(looked) + list(asked) + MESSAGE_BOX + \
+        ([CLOSE_KEY] if key_opened else []) + [EXIT]
 
 
 def run(pe, command_line="notepad.exe a.txt", value=EDITOR.encode() + b"\0",
@@ -88,6 +122,18 @@ def test_editor_gets_the_tail_as_one_file_name(pe, command_line, tail):
     assert run(pe, command_line) == editor_started(command)
 
 
+def path_of(length, letter="d", end="z.exe"):
+    """A path of |length| characters: C:\\, then |letter| as often as it
+    fits, ASCII letters for the rest, then |end|."""
+    middle = length - 3 - len(end)
+    units = len(letter.encode("utf-16-le")) // 2
+    return "C:\\" + letter * (middle // units) + "d" * (middle % units) + end
+
+
+# As many characters as a path may have, with a blank, three bytes a letter
+# but for the ASCII ones.
+LONGEST_WITH_A_BLANK = path_of(259, "日", " \\z.exe")
+
 # (case, ZarvoPath, what the file system holds, the command started)
 EDITOR_PATHS = [
     ("blanks, names a file", EDITOR, {EDITOR: emulator.FILE},
@@ -103,6 +149,9 @@ EDITOR_PATHS = [
     ("a UTF-8 path with blanks", "C:\\Мой редактор\\z.exe",
      {"C:\\Мой редактор\\z.exe": emulator.FILE},
      '"C:\\Мой редактор\\z.exe" "a.txt"'),
+    ("259 characters with a blank, names a file", LONGEST_WITH_A_BLANK,
+     {LONGEST_WITH_A_BLANK: emulator.FILE},
+     '"' + LONGEST_WITH_A_BLANK + '" "a.txt"'),
 ]
 
 
@@ -111,13 +160,46 @@ EDITOR_PATHS = [
                          ids=[case[0] for case in EDITOR_PATHS])
 def test_path_with_blanks_is_quoted_when_it_names_a_file(pe, path, files,
                                                          command):
+    kind = files.get(path)
+    looked = looked_up(path, found=path if kind == emulator.FILE else None)
+    if kind == emulator.FOLDER:
+        looked += [identified(path)[0]]  # a folder does not open
     assert run(pe, value=path.encode() + b"\0", files=files) == \
-        editor_started(command, asked=[("GetFileAttributesA", path)])
+        editor_started(command, looked=looked,
+                       asked=[("GetFileAttributesA", path)])
 
 
 def test_path_quoted_by_the_user_is_used_as_stored(pe):
-    assert run(pe, value=QUOTED_EDITOR.encode() + b"\0") == \
-        editor_started(QUOTED_EDITOR + ' "a.txt"', asked=[])
+    assert run(pe, value=QUOTED_EDITOR.encode() + b"\0") == editor_started(
+        QUOTED_EDITOR + ' "a.txt"',
+        looked=looked_up(QUOTED_EDITOR, name=EDITOR, found=EDITOR), asked=[])
+
+
+# (case, ZarvoPath, the name looked up, the file it finds)
+BACK_TO_THE_LAUNCHER = [
+    ("its own path", emulator.LAUNCHER, emulator.LAUNCHER, emulator.LAUNCHER),
+    ("its name, found in its own folder first", "notepad", "notepad",
+     emulator.LAUNCHER),
+    ("a hard link to it", "C:\\Links\\editor.exe", "C:\\Links\\editor.exe",
+     "C:\\Links\\editor.exe"),
+]
+
+
+@pytest.mark.parametrize("value, name, found",
+                         [case[1:] for case in BACK_TO_THE_LAUNCHER],
+                         ids=[case[0] for case in BACK_TO_THE_LAUNCHER])
+def test_path_back_to_the_launcher_shows_the_message(pe, value, name, found):
+    trace = run(pe, value=value.encode() + b"\0",
+                files={"C:\\Links\\editor.exe": emulator.FILE},
+                indexes={"C:\\Links\\editor.exe": emulator.LAUNCHER_INDEX})
+    assert trace == message_shown(looked=looked_up(value, name, found))
+
+
+def test_another_file_of_the_launchers_name_is_started(pe):
+    editor = "C:\\Tools\\notepad.exe"
+    assert run(pe, value=editor.encode() + b"\0",
+               files={editor: emulator.FILE}) == editor_started(
+        editor + ' "a.txt"', looked=looked_up(editor, found=editor), asked=[])
 
 
 def test_registry_found_only_in_advapi32_as_on_older_windows(pe):
@@ -132,32 +214,42 @@ def test_registry_found_nowhere_shows_the_message(pe):
         START_UP + REGISTRY_IN_ADVAPI32 + MESSAGE_BOX + [EXIT]
 
 
-def path_of(length):
-    """A path of |length| characters."""
-    return "C:\\" + "d" * (length - 8) + "z.exe"
-
-
-# (case, ZarvoPath's bytes or None for none, the path started or None for the
-# message)
+# (case, ZarvoPath's bytes or None for none, the path read and counted or
+# None, whether it is started)
 VALUES = [
-    ("259 bytes with the NUL", path_of(258).encode() + b"\0", path_of(258)),
-    ("260 bytes with the NUL", path_of(259).encode() + b"\0", path_of(259)),
-    ("261 bytes with the NUL", path_of(260).encode() + b"\0", None),
-    ("259 bytes without a NUL", path_of(259).encode(), path_of(259)),
-    ("260 bytes without a NUL", path_of(260).encode(), None),
-    ("short without a NUL", b"C:\\z.exe", "C:\\z.exe"),
-    ("a NUL inside ends the path", b"C:\\z.exe\0junk\0", "C:\\z.exe"),
+    ("259 characters", path_of(259).encode() + b"\0", path_of(259), True),
+    ("260 characters", path_of(260).encode() + b"\0", path_of(260), False),
+    ("259 characters without a NUL", path_of(259).encode(), path_of(259),
+     True),
+    ("260 characters without a NUL", path_of(260).encode(), path_of(260),
+     False),
+    ("259 CJK characters, 777 bytes", path_of(259, "日").encode() + b"\0",
+     path_of(259, "日"), True),
+    ("260 CJK characters", path_of(260, "日").encode() + b"\0",
+     path_of(260, "日"), False),
+    ("259 characters with emoji", path_of(259, "📝").encode() + b"\0",
+     path_of(259, "📝"), True),
+    ("260 characters with emoji", path_of(260, "📝").encode() + b"\0",
+     path_of(260, "📝"), False),
+    ("780 bytes without a NUL", ("C:\\" + "日" * 259).encode(), None, False),
+    ("short without a NUL", b"C:\\z.exe", "C:\\z.exe", True),
+    ("a NUL inside ends the path", b"C:\\z.exe\0junk\0", "C:\\z.exe", True),
     ("UTF-8 path", "C:\\Редактор\\z.exe".encode() + b"\0",
-     "C:\\Редактор\\z.exe"),
-    ("no value", None, None),
+     "C:\\Редактор\\z.exe", True),
+    ("no value", None, None, False),
 ]
 
 
-@pytest.mark.parametrize("value, path", [case[1:] for case in VALUES],
+@pytest.mark.parametrize("value, path, started",
+                         [case[1:] for case in VALUES],
                          ids=[case[0] for case in VALUES])
-def test_editor_path_values(pe, value, path):
-    expected = message_shown() if path is None else \
-        editor_started(path + ' "a.txt"', asked=[])
+def test_editor_path_values(pe, value, path, started):
+    if started:
+        expected = editor_started(path + ' "a.txt"', looked=looked_up(path),
+                                  asked=[])
+    else:
+        expected = message_shown(looked=[] if path is None else
+                                 [counted(path)])
     assert run(pe, value=value) == expected
 
 
@@ -192,5 +284,5 @@ def test_longest_command_that_is_started(pe, command_length, started):
     # The quoted path, the blank and the quotes take the rest; a NUL follows.
     tail = "a" * (command_length - len(QUOTED_EDITOR) - 3)
     expected = editor_started(QUOTED_EDITOR + ' "' + tail + '"') if started \
-        else message_shown(asked=ASKED_ABOUT_EDITOR)
+        else message_shown(looked=EDITOR_LOOKED_UP, asked=ASKED_ABOUT_EDITOR)
     assert run(pe, "notepad.exe " + tail) == expected

@@ -17,6 +17,7 @@
 
 #define WINAPI
 
+typedef int BOOL;
 typedef int32_t LONG;
 typedef uint32_t DWORD;
 typedef DWORD* LPDWORD;
@@ -26,12 +27,33 @@ typedef unsigned char BYTE;
 typedef BYTE* LPBYTE;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef wchar_t* LPWSTR;
+typedef void* HANDLE;
+typedef void* LPSECURITY_ATTRIBUTES;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef struct HKEY__* HKEY;
 typedef HKEY* PHKEY;
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HMODULE;
 typedef intptr_t(WINAPI* FARPROC)();
+
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME;
+
+typedef struct _BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
 
 #define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001)
 #define KEY_QUERY_VALUE 0x0001
@@ -45,6 +67,15 @@ typedef intptr_t(WINAPI* FARPROC)();
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FALSE 0
+#define TRUE 1
+#define CP_ACP 0
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define FILE_READ_ATTRIBUTES 0x0080
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define OPEN_EXISTING 3
 
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
                           REGSAM desired_access, PHKEY result);
@@ -53,6 +84,19 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
 LONG WINAPI RegCloseKey(HKEY key);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 DWORD WINAPI GetFileAttributesA(LPCSTR file_name);
+int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text,
+                               int text_length, LPWSTR wide_text,
+                               int wide_text_size);
+DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR file_name, LPCSTR extension,
+                         DWORD buffer_size, LPSTR buffer, LPSTR* file_part);
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size);
+HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
+                          DWORD share_mode, LPSECURITY_ATTRIBUTES security,
+                          DWORD creation_disposition, DWORD flags,
+                          HANDLE template_file);
+BOOL WINAPI GetFileInformationByHandle(HANDLE file,
+                                       LPBY_HANDLE_FILE_INFORMATION info);
+BOOL WINAPI CloseHandle(HANDLE object);
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 HMODULE WINAPI LoadLibraryA(LPCSTR file_name);

@@ -3,17 +3,25 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <functional>
+
 #include "launcher/platform.h"
+
+const char kFakeLauncherPath[] = "C:\\zarvo\\notepad.exe";
 
 namespace {
 
 FakePlatform g_platform;
+// The files CreateFileA opened, by handle, each as its index.
+std::map<HANDLE, DWORD> g_open_files;
+const DWORD kVolumeSerialNumber = 0x5A12C0DE;
 
 // Handle values that no real key or module has.
 HKEY const kOpenKey = reinterpret_cast<HKEY>(0x1234);
 HMODULE const kKernel32 = reinterpret_cast<HMODULE>(0x5670);
 HMODULE const kAdvapi32 = reinterpret_cast<HMODULE>(0x5674);
 HMODULE const kUser32 = reinterpret_cast<HMODULE>(0x5678);
+const uintptr_t kFirstFile = 0x9000;
 
 std::string Describe(HKEY key) {
   if (key == HKEY_CURRENT_USER)
@@ -35,8 +43,53 @@ std::string Describe(unsigned long number) {
   return text;
 }
 
+std::string DescribeFile(HANDLE file) {
+  return g_open_files.count(file) ? "file" : "unknown handle";
+}
+
 std::string Quote(const char* text) {
   return text == NULL ? "NULL" : "\"" + std::string(text) + "\"";
+}
+
+// Whether |name| has a folder in front, so that SearchPathA takes it as it
+// stands rather than looking for it in folders.
+bool HasFolder(const std::string& name) {
+  return name.find_first_of("\\/:") != std::string::npos;
+}
+
+bool HasExtension(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot != std::string::npos &&
+         name.find_first_of("\\/", dot) == std::string::npos;
+}
+
+// The UTF-16 code units that |text| converts to from the fake's ANSI code
+// page, its NUL included. In UTF-8 a letter outside the Basic Multilingual
+// Plane (a lead byte of F0 or above) takes two, and a byte that belongs to
+// no letter one, as its replacement does.
+int WideLength(const char* text) {
+  const unsigned char* byte = reinterpret_cast<const unsigned char*>(text);
+  int units = 1;
+  while (*byte != 0) {
+    size_t letter = 1;
+    if (g_platform.ansi_code_page == 65001) {
+      size_t trail = *byte >= 0xF0   ? 3
+                     : *byte >= 0xE0 ? 2
+                     : *byte >= 0xC0 ? 1
+                                     : 0;
+      while (letter <= trail && (byte[letter] & 0xC0) == 0x80)
+        ++letter;
+      if (letter != trail + 1)
+        letter = 1;
+      units += trail == 3 && letter == 4 ? 2 : 1;
+    } else {
+      if (*byte >= 0x81 && *byte <= 0xFE && byte[1] != 0)
+        letter = 2;
+      units += 1;
+    }
+    byte += letter;
+  }
+  return units;
 }
 
 }  // namespace
@@ -44,6 +97,9 @@ std::string Quote(const char* text) {
 FakePlatform& ResetFakePlatform(const std::string& value) {
   g_platform = FakePlatform();
   g_platform.value = value;
+  g_platform.files[kFakeLauncherPath] =
+      FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
+  g_open_files.clear();
   return g_platform;
 }
 
@@ -101,7 +157,111 @@ DWORD WINAPI GetFileAttributesA(LPCSTR file_name) {
   g_platform.calls.push_back("GetFileAttributesA(" + Quote(file_name) + ")");
   auto file = g_platform.files.find(file_name);
   return file == g_platform.files.end() ? INVALID_FILE_ATTRIBUTES
-                                        : file->second;
+                                        : file->second.attributes;
+}
+
+int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text,
+                               int text_length, LPWSTR wide_text,
+                               int wide_text_size) {
+  g_platform.calls.push_back(
+      "MultiByteToWideChar(" + Describe(code_page) + ", " + Describe(flags) +
+      ", " + Quote(text) + ", " + std::to_string(text_length) + ", " +
+      Describe(wide_text) + ", " + std::to_string(wide_text_size) + ")");
+  // Only counting, as the launcher does it, is modelled.
+  if (code_page != CP_ACP || text_length != -1 || wide_text != NULL ||
+      wide_text_size != 0)
+    return 0;
+  return WideLength(text);
+}
+
+DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR file_name, LPCSTR extension,
+                         DWORD buffer_size, LPSTR buffer, LPSTR* file_part) {
+  g_platform.calls.push_back("SearchPathA(" + Quote(path) + ", " +
+                             Quote(file_name) + ", " + Quote(extension) + ", " +
+                             Describe(buffer_size) + ", " + Describe(buffer) +
+                             ", " + Describe(file_part) + ")");
+  // A name as it stands, then with the extension when it has none; a name
+  // with a folder where it says, any other in each folder to search.
+  std::vector<std::string> names = {file_name};
+  if (!HasExtension(file_name) && extension != NULL)
+    names.push_back(std::string(file_name) + extension);
+  std::vector<std::string> candidates;
+  if (HasFolder(file_name)) {
+    candidates = names;
+  } else {
+    for (const std::string& folder : g_platform.search_folders) {
+      for (const std::string& name : names)
+        candidates.push_back(folder + "\\" + name);
+    }
+  }
+  for (const std::string& candidate : candidates) {
+    if (g_platform.files.count(candidate) == 0)
+      continue;
+    if (candidate.size() >= buffer_size)
+      return candidate.size() + 1;
+    memcpy(buffer, candidate.c_str(), candidate.size() + 1);
+    return candidate.size();
+  }
+  return 0;
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size) {
+  g_platform.calls.push_back("GetModuleFileNameA(" + Describe(module) + ", " +
+                             Describe(file_name) + ", " + Describe(size) + ")");
+  if (module != NULL)
+    return 0;
+  // As Windows does, a name that does not fit is cut short, and its length
+  // is then the buffer's.
+  size_t length = strlen(kFakeLauncherPath);
+  if (length >= size) {
+    memcpy(file_name, kFakeLauncherPath, size);
+    file_name[size - 1] = '\0';
+    return size;
+  }
+  memcpy(file_name, kFakeLauncherPath, length + 1);
+  return length;
+}
+
+HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
+                          DWORD share_mode, LPSECURITY_ATTRIBUTES security,
+                          DWORD creation_disposition, DWORD flags,
+                          HANDLE template_file) {
+  g_platform.calls.push_back(
+      "CreateFileA(" + Quote(file_name) + ", " + Describe(desired_access) +
+      ", " + Describe(share_mode) + ", " + Describe(security) + ", " +
+      Describe(creation_disposition) + ", " + Describe(flags) + ", " +
+      Describe(static_cast<const void*>(template_file)) + ")");
+  auto file = g_platform.files.find(file_name);
+  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
+  if (file == g_platform.files.end() || creation_disposition != OPEN_EXISTING ||
+      (file->second.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return INVALID_HANDLE_VALUE;
+  DWORD index = file->second.index;
+  if (index == 0)
+    index = static_cast<DWORD>(std::hash<std::string>()(file->first)) | 0x100;
+  HANDLE handle = reinterpret_cast<HANDLE>(kFirstFile + g_open_files.size());
+  g_open_files[handle] = index;
+  return handle;
+}
+
+BOOL WINAPI GetFileInformationByHandle(HANDLE file,
+                                       LPBY_HANDLE_FILE_INFORMATION info) {
+  g_platform.calls.push_back("GetFileInformationByHandle(" +
+                             DescribeFile(file) + ", " + Describe(info) + ")");
+  auto open = g_open_files.find(file);
+  if (open == g_open_files.end())
+    return FALSE;
+  // Junk in what a caller should not compare.
+  memset(info, 0x5A, sizeof *info);
+  info->dwVolumeSerialNumber = kVolumeSerialNumber;
+  info->nFileIndexHigh = 0;
+  info->nFileIndexLow = open->second;
+  return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE object) {
+  g_platform.calls.push_back("CloseHandle(" + DescribeFile(object) + ")");
+  return g_open_files.erase(object) == 1;
 }
 
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command) {

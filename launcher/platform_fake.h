@@ -7,20 +7,43 @@
 
 #include "launcher/platform.h"
 
-/// A stand-in for the registry, the file system, the message box, the process
-/// start and the finding of calls in system DLLs, for the native tests: it
-/// holds one per-user key with one value and a few files and folders, behaves
-/// as the real calls do for them, and records every call with its arguments,
-/// but for the look-ups of calls.
+/// A file of the fake's file system. Two paths with the same |index| reach
+/// the same file, as a hard link or another name of it does; 0 gives the
+/// path a file of its own.
+struct FakeFile {
+  FakeFile(DWORD attributes = FILE_ATTRIBUTE_ARCHIVE, DWORD index = 0)
+      : attributes(attributes), index(index) {}
+  DWORD attributes;
+  DWORD index;
+};
+
+/// The launcher's own file, as the fake's GetModuleFileNameA names it and
+/// as its file system holds it.
+extern const char kFakeLauncherPath[];
+const DWORD kFakeLauncherIndex = 1;
+
+/// A stand-in for the registry, the file system, the code page, the message
+/// box, the process start and the finding of calls in system DLLs, for the
+/// native tests: it holds one per-user key with one value and a few files and
+/// folders, behaves as the real calls do for them, and records every call
+/// with its arguments, but for the look-ups of calls.
 struct FakePlatform {
   bool key_exists = true;
   bool value_exists = true;
   bool registry_in_kernel32 = true;  ///< As on Windows 7 and later.
   bool registry_in_advapi32 = true;
   bool user32_loads = true;
-  /// The attributes of each path that exists, as GetFileAttributesA gives
-  /// them.
-  std::map<std::string, DWORD> files;
+  /// The system's ANSI code page: UTF-8 (65001), as the launcher's manifest
+  /// asks, or a double-byte one, such as 936, whose bytes 0x81 to 0xFE lead
+  /// a letter of two.
+  unsigned ansi_code_page = 65001;
+  /// Each path that exists, as GetFileAttributesA, CreateFileA and
+  /// SearchPathA find it; the launcher's own file among them.
+  std::map<std::string, FakeFile> files;
+  /// Where SearchPathA looks for a name without a folder, in its order: the
+  /// launcher's own folder first.
+  std::vector<std::string> search_folders = {
+      "C:\\zarvo", "C:\\Windows\\System32", "C:\\Windows"};
   unsigned win_exec_result = 33;  ///< Anything above 31 means started.
   std::string value;  ///< The value's bytes exactly as stored, NULs included.
   std::vector<std::string> calls;

@@ -22,6 +22,9 @@ import unicorn
 from unicorn import x86_const
 
 HKEY_CURRENT_USER = 0x80000001
+CP_ACP, CP_UTF8 = 0, 65001
+OPEN_EXISTING = 3
+INVALID_HANDLE_VALUE = 0xFFFFFFFF
 ERROR_SUCCESS, ERROR_FILE_NOT_FOUND = 0, 2
 ERROR_INVALID_HANDLE, ERROR_MORE_DATA = 6, 234
 IDOK = 1
@@ -33,6 +36,10 @@ CALLS_BASE = 0x70000000  # one 16-byte slot a call
 MODULE_HANDLES = {"kernel32.dll": 0x7B000000, "advapi32.dll": 0x7C000000,
                   "user32.dll": 0x7D000000}
 OPEN_KEY = 0x00000120
+FIRST_FILE = 0x00000200  # the handles of files the launcher opens
+VOLUME_SERIAL_NUMBER = 0x5A12C0DE
+LAUNCHER = "C:\\zarvo\\notepad.exe"  # the launcher's own file
+LAUNCHER_INDEX = 1  # its file index
 DATA_BASE = 0x20000000  # the command line
 DATA_SIZE = 0x40000
 STACK_TOP = 0x00300000
@@ -51,6 +58,12 @@ CALLS = [
     ("kernel32.dll", "LoadLibraryA", 1),
     ("kernel32.dll", "GetProcAddress", 2),
     ("kernel32.dll", "GetFileAttributesA", 1),
+    ("kernel32.dll", "MultiByteToWideChar", 6),
+    ("kernel32.dll", "SearchPathA", 6),
+    ("kernel32.dll", "GetModuleFileNameA", 3),
+    ("kernel32.dll", "CreateFileA", 7),
+    ("kernel32.dll", "GetFileInformationByHandle", 2),
+    ("kernel32.dll", "CloseHandle", 1),
     ("kernel32.dll", "WinExec", 2),
     ("kernel32.dll", "ExitProcess", 1),
     # Also in KERNEL32 from Windows 7 on; where the model offers them is
@@ -73,9 +86,17 @@ class Windows:
     registry_in_advapi32: bool = True
     user32_loads: bool = True
     win_exec_result: int = 33  # above 31: the program was started
-    # The file system: a path as GetFileAttributesA is asked about it, and
-    # FILE or FOLDER. Anything else does not exist.
+    # The file system: a path as it is asked about, and FILE or FOLDER.
+    # Anything else does not exist, but for the launcher's own file, LAUNCHER.
     files: dict = dataclasses.field(default_factory=dict)
+    # The file index of a path that is another name of a file in |files|,
+    # such as a hard link; any other file has an index of its own.
+    indexes: dict = dataclasses.field(default_factory=dict)
+    # Where SearchPathA looks for a name without a folder: the launcher's own
+    # folder first.
+    search_folders: tuple = ("C:\\zarvo", "C:\\windows\\system32",
+                             "C:\\windows")
+    ansi_code_page: int = CP_UTF8  # as the launcher's manifest asks
 
 
 FILE, FOLDER = FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_DIRECTORY
@@ -109,6 +130,7 @@ class Run:
         self.trace = []
         self.exit_code = None
         self.loaded = {"kernel32.dll"}
+        self.open_files = {}  # handle: file index
         self.recent_blocks = []
         self.image_base = pe.OPTIONAL_HEADER.ImageBase
         self.code = [(self.image_base + s.VirtualAddress,
@@ -210,6 +232,11 @@ class Run:
         """The NUL-ended string at |address| as text; None for NULL."""
         if address == 0:
             return None
+        return self.string_bytes(address, limit).decode("utf-8",
+                                                        "surrogateescape")
+
+    def string_bytes(self, address, limit=0x20000):
+        """The bytes of the NUL-ended string at |address|."""
         data = b""
         while len(data) < limit:
             # Up to the end of the page: the next one may not be mapped.
@@ -217,14 +244,14 @@ class Run:
             chunk = bytes(self.uc.mem_read(
                 position, PAGE - (position & (PAGE - 1))))
             if b"\0" in chunk:
-                data += chunk[:chunk.index(b"\0")]
-                return data.decode("utf-8", "surrogateescape")
+                return data + chunk[:chunk.index(b"\0")]
             data += chunk
         self.fault("no NUL within %d bytes of 0x%08x" % (limit, address))
 
     def handle(self, value):
         names = {0: "NULL", HKEY_CURRENT_USER: "HKEY_CURRENT_USER",
                  OPEN_KEY: "key", self.image_base: "notepad.exe"}
+        names.update({h: "file" for h in self.open_files})
         names.update({h: dll[:-4] for dll, h in MODULE_HANDLES.items()})
         return names.get(value, "0x%08x" % value)
 
@@ -328,6 +355,97 @@ class Run:
         name = self.string(name_address)
         self.trace.append(("GetFileAttributesA", name))
         return self.windows.files.get(name, INVALID_FILE_ATTRIBUTES)
+
+    def MultiByteToWideChar(self, code_page, flags, text, length, wide,
+                            wide_size):
+        self.trace.append(("MultiByteToWideChar", code_page, flags,
+                           self.string(text), struct.unpack("<i", struct.pack(
+                               "<I", length))[0], self.pointer(wide),
+                           wide_size))
+        # Only counting, as the launcher does it, is modelled.
+        if (code_page, length, wide, wide_size) != (CP_ACP, 0xFFFFFFFF, 0, 0):
+            return 0
+        text = self.string_bytes(text)
+        if self.windows.ansi_code_page == CP_UTF8:
+            # A byte that belongs to no letter counts as its replacement.
+            wide_text = text.decode("utf-8", "replace")
+        else:
+            wide_text = text.decode("cp%d" % self.windows.ansi_code_page,
+                                    "replace")
+        return len(wide_text.encode("utf-16-le")) // 2 + 1
+
+    def exists(self, path):
+        return path == LAUNCHER or path in self.windows.files
+
+    def SearchPathA(self, path, name, extension, size, buffer, file_part):
+        name = self.string(name)
+        extension = self.string(extension)
+        self.trace.append(("SearchPathA", self.string(path), name, extension,
+                           size, self.pointer(buffer),
+                           self.pointer(file_part)))
+        # A name as it stands, then with the extension when it has none; a
+        # name with a folder where it says, any other in each folder to
+        # search.
+        names = [name]
+        if "." not in name.rsplit("\\", 1)[-1] and extension:
+            names.append(name + extension)
+        if any(c in name for c in "\\/:"):
+            candidates = names
+        else:
+            candidates = [folder + "\\" + n
+                          for folder in self.windows.search_folders
+                          for n in names]
+        for candidate in candidates:
+            if self.exists(candidate):
+                found = candidate.encode("utf-8", "surrogateescape")
+                if len(found) >= size:
+                    return len(found) + 1
+                self.uc.mem_write(buffer, found + b"\0")
+                return len(found)
+        return 0
+
+    def GetModuleFileNameA(self, module, buffer, size):
+        self.trace.append(("GetModuleFileNameA", self.handle(module),
+                           self.pointer(buffer), size))
+        if module != 0:
+            return 0
+        name = LAUNCHER.encode()
+        self.uc.mem_write(buffer, name + b"\0")
+        return len(name)
+
+    def CreateFileA(self, name, access, share, security, disposition, flags,
+                    template):
+        name = self.string(name)
+        self.trace.append(("CreateFileA", name, access, share,
+                           self.pointer(security), disposition, flags,
+                           self.pointer(template)))
+        if (disposition != OPEN_EXISTING or not self.exists(name) or
+                self.windows.files.get(name) == FOLDER):
+            return INVALID_HANDLE_VALUE
+        handle = FIRST_FILE + 4 * len(self.open_files)
+        index = LAUNCHER_INDEX if name == LAUNCHER else \
+            self.windows.indexes.get(
+                name, 0x100 + sorted(self.windows.files).index(name))
+        self.open_files[handle] = index
+        return handle
+
+    def GetFileInformationByHandle(self, handle, information):
+        self.trace.append(("GetFileInformationByHandle", self.handle(handle),
+                           self.pointer(information)))
+        if handle not in self.open_files:
+            return 0
+        # BY_HANDLE_FILE_INFORMATION: junk where the launcher has no business
+        # to look; the volume at 28, the index's high and low words at 44.
+        self.uc.mem_write(information, b"\x5a" * 52)
+        self.uc.mem_write(information + 28,
+                          struct.pack("<I", VOLUME_SERIAL_NUMBER))
+        self.uc.mem_write(information + 44,
+                          struct.pack("<II", 0, self.open_files[handle]))
+        return 1
+
+    def CloseHandle(self, handle):
+        self.trace.append(("CloseHandle", self.handle(handle)))
+        return 1 if self.open_files.pop(handle, None) is not None else 0
 
     def WinExec(self, command_line, show):
         self.trace.append(("WinExec", self.string(command_line), show))
