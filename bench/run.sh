@@ -35,8 +35,12 @@ scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" ZARVO_RECORD='C:\zarvo\record.txt'
 trap 'wineserver -k 2>/dev/null; rm -rf "$scratch"' EXIT
-# Each build's programs are started by the Wine loader of their own kind.
-declare -A loader=([x86_64]=/usr/lib/wine/wine64 [i686]=/usr/lib/wine/wine)
+# Each build's programs are started by the Wine loader of their own kind,
+# with address randomisation off: Debian's Wine has no preloader, and now
+# and then the kernel puts a 64-bit loader's heap where Wine must map its
+# shared user data, so the program dies before it starts.
+declare -A loader=([x86_64]="setarch -R /usr/lib/wine/wine64"
+  [i686]="setarch -R /usr/lib/wine/wine")
 wine=${loader[x86_64]}
 echo "Creating a scratch Wine prefix"
 $wine wineboot -i >/dev/null 2>&1

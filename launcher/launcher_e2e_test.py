@@ -7,32 +7,39 @@ registry, a real process start and a real message box on an Xvfb display;
 testing/wine.py has the prefix and the helpers.
 """
 
-import subprocess
+import os
+import time
 
 import pytest
 
 from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
-from testing.wine import LAUNCHER, RECORDER, WINE32, WINE64, needs_32_bit
-
-# Wine now and then fails to create a process: CreateProcess gives
-# ERROR_INTERNAL_ERROR before any of the program's code runs, reg.exe fails,
-# or a program started on the side never runs. Seen in about one run of this
-# file in three, at a different test each time, never twice in a run. A test
-# that fails on all three tries fails the run.
-pytestmark = pytest.mark.flaky(reruns=2, reruns_delay=1)
+from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
+    Wine, needs_32_bit
 
 
-def long_path(length):
-    """A path to recorder.exe of exactly |length| characters."""
-    head, tail = "C:\\zarvo\\long\\", "\\recorder.exe"
-    return head + "d" * (length - len(head) - len(tail)) + tail
+def characters(text):
+    """|text|'s length as Windows counts it, in UTF-16 code units."""
+    return len(text.encode("utf-16-le")) // 2
 
 
-@pytest.fixture(autouse=True)
-def no_record_yet(wine):
-    """Each test sees only what its own editor start records."""
-    wine.forget_record()
+def long_path(length, letter="d", tail="\\recorder.exe"):
+    """A path of exactly |length| characters that ends in |tail|: |letter|
+    as often as it fits, in folders of 60 (a Unix file name holds 255
+    bytes), ASCII letters for the rest."""
+    path = "C:\\zarvo\\long"
+    while characters(path + "\\" + letter * 60 + tail) <= length:
+        path += "\\" + letter * 60
+    room = length - characters(path + tail) - 1  # behind a backslash
+    if room < 1:
+        path += "d" * (room + 1)
+    else:
+        count = room // characters(letter)
+        path += "\\" + letter * count + "d" * (room - count *
+                                                 characters(letter))
+    path += tail
+    assert characters(path) == length, path
+    return path
 
 
 @pytest.mark.parametrize("command_line, show_state, tail",
@@ -53,7 +60,20 @@ EDITOR_PATHS = [
                  '"C:\\Program Files\\Zarvo Editor\\recorder.exe"',
                  id="under Program Files, with blanks"),
     pytest.param(long_path(259), "x86_64", long_path(259),
-                 id="259 characters, 260 bytes with the NUL"),
+                 id="259 characters"),
+    pytest.param(long_path(259, "日"), "x86_64", long_path(259, "日"),
+                 id="259 CJK characters"),
+    pytest.param(long_path(259, "Ж"), "x86_64", long_path(259, "Ж"),
+                 id="259 Cyrillic characters"),
+    pytest.param(long_path(259, "📝"), "x86_64", long_path(259, "📝"),
+                 id="259 characters in emoji, two each"),
+    # Quoted, 2 characters more than a path may have.
+    pytest.param(long_path(259, "日", "\\my recorder.exe"), "x86_64",
+                 '"%s"' % long_path(259, "日", "\\my recorder.exe"),
+                 id="259 CJK characters with a blank"),
+    pytest.param("C:\\Tools\\notepad.exe", "x86_64",
+                 "C:\\Tools\\notepad.exe",
+                 id="another program named notepad.exe"),
     pytest.param("C:\\Редактор\\recorder.exe", "x86_64",
                  "C:\\Редактор\\recorder.exe",
                  id="under a folder with non-ASCII letters"),
@@ -132,31 +152,65 @@ def missing_value(wine):
     wine.configure(None)
 
 
-def value_of_261_bytes(wine):
+def value_of_260_characters(wine):
     path = long_path(260)
     wine.install("recorder.exe", path)
     wine.configure(path)
 
 
-def expect_message_box(wine, launcher):
-    """Checks that the message box is up while |launcher|, a running
-    process, waits on it, checks what it shows, and presses OK."""
-    # A real window with that caption on the display.
-    found = subprocess.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--name",
-         "^%s$" % MESSAGE_CAPTION],
-        env=wine.env, capture_output=True, text=True, timeout=60)
-    assert found.stdout.strip(), \
-        "no window captioned %s: %s; launcher: %r; %s" % (
-            MESSAGE_CAPTION, found.stderr,
-            launcher.output.read_text(errors="replace"),
-            wine.display.state())
-    assert launcher.poll() is None, \
-        "the launcher ended while the box was up: " + \
-        launcher.output.read_text(errors="replace")
+def value_of_260_cjk_characters(wine):
+    path = long_path(260, "日")
+    wine.install("recorder.exe", path)
+    wine.configure(path)
+
+
+# The names the launcher runs under in these tests: Wine names a process
+# after the file name its command line begins with, as it stands there.
+HARD_LINK = r"C:\zarvo\links\editor.exe"
+LAUNCHER_NAMES = ("notepad.exe", "notepad", "editor.exe")
+
+
+def wait_for_the_box(wine, launchers_before, hops):
+    """Waits for the launcher's message box; gives its X windows. Fails at
+    once when more launchers than the first and |hops| more have started
+    since |launchers_before| ran: a chain of launchers that start each
+    other, which is then ended."""
+    deadline = time.monotonic() + SLOW_START
+    while True:
+        boxes = wine.boxes()
+        if boxes:
+            return boxes
+        started = wine.started_ids(*LAUNCHER_NAMES) - launchers_before
+        if len(started) > 1 + hops:
+            wine.end_every_process()
+            raise AssertionError("launchers start each other: %d so far" %
+                                 len(started))
+        if time.monotonic() > deadline:
+            raise AssertionError("no window captioned %s; %s" % (
+                MESSAGE_CAPTION, wine.display.state()))
+        time.sleep(0.05)
+
+
+def start_watched(start):
+    """Runs |start|, which starts a program that starts the launcher;
+    gives what it gives and the launchers that had started before."""
+    launchers_before = Wine.started_ids(*LAUNCHER_NAMES)
+    return start(), launchers_before
+
+
+def expect_message_box(wine, launcher, launchers_before, hops=0):
+    """Checks that one message box is up, that |launcher|, a running
+    process, waits on it unless the box is |hops| launchers further on,
+    checks what it shows, and presses OK."""
+    boxes = wait_for_the_box(wine, launchers_before, hops)
+    assert len(boxes) == 1, boxes
+    if hops == 0:
+        assert launcher.poll() is None, \
+            "the launcher ended while the box was up: " + \
+            launcher.output.read_text(errors="replace")
 
     returncode, box = wine.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
-                               "30000")
+                               str(SLOW_START * 1000))
     assert returncode == 0, box
     lines = box.splitlines()
     assert lines[0] == "caption: " + MESSAGE_CAPTION
@@ -164,21 +218,76 @@ def expect_message_box(wine, launcher):
     assert sorted(lines[1:]) == ["Button 1 OK", "Static 65535 " + MESSAGE]
 
 
-def expect_message_and_nothing_started(wine, command_line):
-    """Starts the launcher with |command_line|, checks its message box and
-    presses OK; then checks that it ended with 0 and started no editor."""
-    starter = wine.start_launcher(command_line)
-    expect_message_box(wine, starter)
-    assert starter.wait(timeout=60) == 0
+def expect_one_message_and_nothing_more(wine, start, hops=0):
+    """Runs |start|, which starts a process that ends with 0 and starts the
+    launcher or is it; checks the launcher's message box and presses OK.
+    Then checks that nothing else is shown, no launcher runs any more, and
+    no editor was started. Gives the process."""
+    process, launchers_before = start_watched(start)
+    expect_message_box(wine, process, launchers_before, hops)
+    assert process.wait(timeout=SLOW_START) == 0
+    for name in LAUNCHER_NAMES:
+        assert wine.wait_until_none_runs(name), "launchers still run"
+    assert wine.boxes() == []
+    assert wine.nothing_started()
+    return process
+
+
+def expect_message_and_nothing_started(wine, command_line, hops=0):
+    """Starts the launcher with |command_line| through the starter, checks
+    its message box and presses OK; then checks that it ended with 0 and
+    that nothing else happened."""
+    starter = expect_one_message_and_nothing_more(
+        wine, lambda: wine.start_launcher(command_line), hops)
     assert starter.output.read_text().strip() == "exit code 0"
-    assert wine.record(wait=2) is None
 
 
 @pytest.mark.parametrize("make_missing",
-                         [missing_key, missing_value, value_of_261_bytes])
+                         [missing_key, missing_value, value_of_260_characters,
+                          value_of_260_cjk_characters])
 def test_missing_editor_path_shows_the_message_box(wine, make_missing):
     make_missing(wine)
     expect_message_and_nothing_started(wine, "notepad.exe a.txt")
+
+
+def hard_link(wine):
+    """A hard link to the launcher."""
+    link = wine.host_path(HARD_LINK)
+    link.parent.mkdir(exist_ok=True)
+    link.unlink(missing_ok=True)
+    os.link(wine.host_path(LAUNCHER), link)
+    return HARD_LINK
+
+
+def copy(wine):
+    """Another copy of the launcher."""
+    copy = r"C:\zarvo\copy\notepad.exe"
+    wine.install_launcher(copy)
+    return copy
+
+
+# (case, ZarvoPath, or a function that makes it, and how many launchers
+# start another before one shows the box)
+BACK_TO_THE_LAUNCHER = [
+    ("its own path", LAUNCHER, 0),
+    ("in other letters", r"c:\ZARVO\Notepad.EXE", 0),
+    ("through ..", r"C:\zarvo\copy\..\notepad.exe", 0),
+    ("its name", "notepad.exe", 0),
+    ("its name without .exe", "notepad", 0),
+    ("its path without .exe", r"C:\zarvo\notepad", 0),
+    ("quoted", '"%s"' % LAUNCHER, 0),
+    ("a hard link", hard_link, 0),
+    # A different file: it starts once, and then finds itself.
+    ("another copy", copy, 1),
+]
+
+
+@pytest.mark.parametrize("value, hops",
+                         [case[1:] for case in BACK_TO_THE_LAUNCHER],
+                         ids=[case[0] for case in BACK_TO_THE_LAUNCHER])
+def test_path_back_to_the_launcher_shows_the_message_once(wine, value, hops):
+    wine.configure(value(wine) if callable(value) else value)
+    expect_message_and_nothing_started(wine, "notepad.exe a.txt", hops)
 
 
 def loaded_dlls(listing):
@@ -207,9 +316,10 @@ def test_starting_the_editor_loads_no_dll_an_empty_program_does_not(wine):
 
 def test_message_box_loads_user32_when_it_is_needed(wine):
     missing_value(wine)
-    lister = wine.start(r"C:\zarvo\dll_lister.exe", LAUNCHER, "a.txt")
-    expect_message_box(wine, lister)
-    assert lister.wait(timeout=60) == 0
+    lister, launchers_before = start_watched(
+        lambda: wine.start(r"C:\zarvo\dll_lister.exe", LAUNCHER, "a.txt"))
+    expect_message_box(wine, lister, launchers_before)
+    assert lister.wait(timeout=SLOW_START) == 0
     launcher_dlls, exit_code = loaded_dlls(
         lister.output.read_text(errors="replace"))
     assert exit_code == 0
@@ -255,15 +365,10 @@ def test_bad_configuration(wine, value, outcome):
     else:
         wine.store(*value)
 
-    starter = wine.start_launcher("notepad.exe " + RECORDER)
     if outcome == BOX:
-        expect_message_box(wine, starter)
-    # A box that nobody dismisses would hold the launcher past the timeout.
-    assert starter.wait(timeout=60) == 0
-    assert starter.output.read_text().strip() == "exit code 0"
-    if outcome == BOX:
-        assert wine.record(wait=2) is None
+        expect_message_and_nothing_started(wine, "notepad.exe " + RECORDER)
     else:
+        assert wine.launch("notepad.exe " + RECORDER) == 0
         assert wine.record() == (SW_SHOWNORMAL, outcome)
 
 
@@ -309,3 +414,14 @@ def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
         wine.forget_record()
         assert wine.run("notepad", loader=loader)[0] == 0, loader
         assert wine.record() == (SW_SHOWNORMAL, RECORDER), loader
+
+
+def test_system32_editor_named_in_place_shows_the_message_once(wine,
+                                                              in_place):
+    # Windows' own Notepad, as a user who wants it back might name it. With
+    # the launcher in place that is the launcher itself; a 32-bit process
+    # reaches SysWOW64's file through that path.
+    wine.configure(r"C:\Windows\System32\notepad.exe")
+    for loader in callers(wine):
+        expect_one_message_and_nothing_more(
+            wine, lambda: wine.start("notepad", "a.txt", loader=loader))

@@ -31,8 +31,12 @@ fi
 
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n"
+# Debian's Wine has no preloader: now and then the kernel puts a 64-bit
+# loader's heap where Wine must map its shared user data, and the program
+# dies before it starts. Without address randomisation that never happens.
+wine() { setarch -R wine "$@"; }
 echo "Creating a scratch Wine prefix..."
-wineboot -i >/dev/null 2>&1
+setarch -R wineboot -i >/dev/null 2>&1
 
 # Where the README tells users to put it. With 32-bit Wine the wine command
 # is a 32-bit program, which finds System32's files in SysWOW64.

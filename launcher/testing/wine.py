@@ -35,9 +35,28 @@ BUILDS = ROOT / "build"
 WINE64 = "/usr/lib/wine/wine64"
 WINE32 = "/usr/lib/wine/wine"
 
+# Debian's Wine has no preloader: where the kernel happens to put a 64-bit
+# loader's heap over 0x7ffe0000, Wine can't map its shared user data there,
+# and the process dies before it starts (CreateProcess fails with 1359,
+# reg.exe ends with 1 and says nothing). About one start in 3,000. Without
+# address randomisation the heap lies just above the loader, every time;
+# the processes that Wine starts inherit that.
+NO_RANDOM_LAYOUT = ["setarch", "-R"]
+
+# Wine's desktop once took 10 s to come up, having failed to start RpcSs
+# first: every wait for a box or an editor allows that, and more.
+SLOW_START = 30
+
 LAUNCHER = r"C:\zarvo\notepad.exe"
 RECORDER = r"C:\zarvo\recorder.exe"
-RECORD = r"C:\zarvo\record.txt"
+# Where the recorder writes: a file of its own for each test, so that an
+# editor that an earlier test started can't be taken for this test's.
+RECORDS = r"C:\zarvo\record-%d.txt"
+
+# The programs that Wine itself keeps running in a prefix.
+WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe",
+                 "svchost.exe", "rpcss.exe", "explorer.exe", "conhost.exe",
+                 "wineserver", "wineserver64"}
 KEY = "HKCU\\" + EDITOR_KEY
 
 
@@ -65,6 +84,8 @@ class Wine:
         self.display = display
         self.build = build
         self.output_numbers = itertools.count()
+        self.record_numbers = itertools.count()
+        self.forget_record()
 
     def host_path(self, windows_path):
         parts = PureWindowsPath(windows_path).parts
@@ -80,19 +101,23 @@ class Wine:
             process.kill()
         return returncode, process.output.read_text(errors="replace")
 
-    def start(self, *args, loader=WINE64):
+    def start(self, *args, loader=WINE64, errors_apart=False):
         """Starts a Windows program with |loader|, 64-bit Wine's or 32-bit
-        Wine's; its output goes to process.output.
+        Wine's; its output goes to process.output, and with |errors_apart|
+        its error output to process.errors, else to process.output too.
 
         The output goes to a file, not a pipe: programs that Wine starts on
         the side inherit the pipe and would hold it open long after."""
         output = self.prefix / "output" / str(next(self.output_numbers))
         output.parent.mkdir(exist_ok=True)
-        with open(output, "wb") as file:
-            process = subprocess.Popen([loader, *args], env=self.env,
-                                       stdin=subprocess.DEVNULL, stdout=file,
-                                       stderr=subprocess.STDOUT)
+        errors = output.with_suffix(".errors")
+        with open(output, "wb") as file, open(errors, "wb") as error_file:
+            process = subprocess.Popen(
+                [*NO_RANDOM_LAYOUT, loader, *args], env=self.env,
+                stdin=subprocess.DEVNULL, stdout=file,
+                stderr=error_file if errors_apart else subprocess.STDOUT)
         process.output = output
+        process.errors = errors
         return process
 
     def reg(self, *args, check=False):
@@ -142,14 +167,17 @@ class Wine:
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(host_file, target)
 
-    def start_exactly(self, program, command_line, show_state=SW_SHOWNORMAL):
+    def start_exactly(self, program, command_line, show_state=SW_SHOWNORMAL,
+                      errors_apart=False):
         """Starts |program| with exactly |command_line| through starter.exe;
         returns the starter, whose output ends with the program's exit
-        code."""
-        command_file = r"C:\zarvo\command-line.txt"
+        code, and whose error output the program's goes to."""
+        # A file of its own for each start, so that no start reads another's.
+        command_file = r"C:\zarvo\command-line-%d.txt" % next(
+            self.output_numbers)
         self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
         return self.start(r"C:\zarvo\starter.exe", program, str(show_state),
-                          command_file)
+                          command_file, errors_apart=errors_apart)
 
     def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
         """Starts the launcher through starter.exe; returns the starter."""
@@ -159,7 +187,7 @@ class Wine:
         """Runs the launcher to its end; returns its exit code."""
         starter = self.start_launcher(command_line, show_state)
         try:
-            returncode = starter.wait(timeout=30)
+            returncode = starter.wait(timeout=SLOW_START)
         except subprocess.TimeoutExpired:
             # Most likely the message box holds it: dismissed, so that the
             # tests that follow don't find it.
@@ -171,18 +199,20 @@ class Wine:
         assert output.strip() == "exit code %d" % returncode, output
         return returncode
 
-    def record(self, wait=20):
+    def record(self):
         """The show state and command line the editor was started with, or
-        None when no editor started within |wait| seconds."""
-        started = self.started_program(wait)
+        None when no editor started."""
+        started = self.started_program()
         return None if started is None else (started[0], started[2])
 
-    def started_program(self, wait=20):
+    def started_program(self):
         """The show state, the program's own path and the command line of the
-        program started as the editor, or None when none started within
-        |wait| seconds."""
-        record = self.host_path(RECORD)
-        deadline = time.monotonic() + wait
+        program started as the editor, or None when none started.
+
+        Each test begins with no record, and the recorder writes its record
+        whole or not at all, so the first record seen is this test's."""
+        record = self.host_path(self.env["ZARVO_RECORD"])
+        deadline = time.monotonic() + SLOW_START
         while not record.exists():
             if time.monotonic() > deadline:
                 return None
@@ -191,9 +221,101 @@ class Wine:
             "utf-8").split("\n", 2)
         return int(show_state), program, command_line
 
+    def nothing_started(self):
+        """Whether no editor was started. Asked once the program that could
+        have started one has ended: any program it started runs by then, so
+        once the prefix runs nothing but Wine's own services, an editor
+        would have written its record."""
+        deadline = time.monotonic() + SLOW_START
+        while True:
+            running = [name for name in self.process_names().values()
+                       if name not in WINE_SERVICES]
+            if not running:
+                break
+            assert time.monotonic() < deadline, "still running: %r" % running
+            time.sleep(0.05)
+        return not self.host_path(self.env["ZARVO_RECORD"]).exists()
+
     def forget_record(self):
-        """Lets the next editor start be seen alone."""
-        self.host_path(RECORD).unlink(missing_ok=True)
+        """Lets the next editor start be seen alone: the recorders started
+        from now on write to a new file."""
+        self.env["ZARVO_RECORD"] = RECORDS % next(self.record_numbers)
+
+    def process_names(self):
+        """{id: program name} of this prefix's running processes, as /proc
+        shows them: Wine names each process after its program, cut to 15
+        characters."""
+        marker = b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
+        found = {}
+        for entry in os.scandir("/proc"):
+            if not entry.name.isdigit():
+                continue
+            try:
+                with open(os.path.join(entry.path, "environ"), "rb") as env:
+                    # An ended process that no one has waited for yet has
+                    # none.
+                    if marker not in b"\0" + env.read():
+                        continue
+                with open(os.path.join(entry.path, "comm"), "rb") as comm:
+                    found[int(entry.name)] = comm.read().rstrip(
+                        b"\n").decode(errors="replace")
+            except OSError:  # it ended meanwhile, or isn't ours to read
+                continue
+        return found
+
+    def processes(self, name):
+        """The ids of this prefix's running processes of the program |name|,
+        such as notepad.exe."""
+        return [pid for pid, found in self.process_names().items()
+                if found.lower() == name.lower()[:15]]
+
+    @staticmethod
+    def started_ids(*names):
+        """The ids of the processes of the programs |names|, those that
+        ended but haven't been waited for included, in any prefix: those of
+        a chain of programs that start each other mostly have ended (and
+        this machine's init may never wait for them). The tests run programs
+        in one prefix at a time. Wine names a process after its program as
+        it was started, in the letters it was started with."""
+        wanted = {name.lower()[:15] for name in names}
+        found = set()
+        for entry in os.scandir("/proc"):
+            if not entry.name.isdigit():
+                continue
+            try:
+                with open(os.path.join(entry.path, "comm"), "rb") as comm:
+                    name = comm.read().rstrip(b"\n").decode(errors="replace")
+            except OSError:
+                continue
+            if name.lower() in wanted:
+                found.add(int(entry.name))
+        return found
+
+    def wait_until_none_runs(self, name, wait=SLOW_START):
+        """Whether, within |wait| seconds, no process of the program |name|
+        runs in this prefix."""
+        deadline = time.monotonic() + wait
+        while self.processes(name):
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def boxes(self):
+        """The X windows of the launcher's message boxes on the display."""
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name",
+             "^%s$" % MESSAGE_CAPTION],
+            env=self.env, capture_output=True, text=True, timeout=60)
+        return found.stdout.split()
+
+    def end_every_process(self):
+        """Ends every process of the prefix, a chain of launchers that start
+        each other included, by ending its server; then starts the server
+        again for the tests that follow."""
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True,
+                       timeout=60)
 
 
 def make_wine(prefix, display, build):
@@ -207,9 +329,9 @@ def make_wine(prefix, display, build):
                DISPLAY=display.name,
                # Wine takes the programs' Unix arguments, such as reg.exe's
                # values, in the Unix locale's character set.
-               LC_ALL="C.UTF-8",
-               ZARVO_RECORD=RECORD)
-    made = subprocess.run([WINE64, "wineboot", "-i"], env=env, timeout=300,
+               LC_ALL="C.UTF-8")
+    made = subprocess.run([*NO_RANDOM_LAYOUT, WINE64, "wineboot", "-i"],
+                          env=env, timeout=300,
                           stdin=subprocess.DEVNULL, capture_output=True)
     assert made.returncode == 0, "wineboot: %d: %s" % (
         made.returncode, made.stderr.decode(errors="replace")[-2000:])
