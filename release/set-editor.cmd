@@ -4,6 +4,7 @@ rem starts: the value ZarvoPath of HKEY_CURRENT_USER\Software\Zarvo, for the
 rem current user. Needs no administrator rights.
 rem
 rem   set-editor.cmd PATH   stores the full path of PATH, an existing .exe
+rem                         other than this launcher
 rem   set-editor.cmd        shows the value, and whether the Windows folders
 rem                         hold the launcher
 rem
@@ -52,6 +53,13 @@ if not defined attributes (
   set "reason=that is no program: its name doesn't end in .exe"
 )
 if defined reason goto refuse
+rem This launcher, wherever a copy of it lies, would start itself.
+set "candidate=%full%"
+call :same_as_launcher
+if defined same (
+  set "reason=that is this launcher, not an editor: it would start itself"
+  goto refuse
+)
 
 reg add "%key%" /v ZarvoPath /t REG_SZ /d "%full%" /f >nul 2>&1
 if errorlevel 1 (
@@ -96,10 +104,21 @@ if defined current for %%F in ("%current:"=%") do (
 )
 if not defined attributes (
   echo It names no existing file.
-) else if /i "%attributes:~0,1%"=="d" (
+  goto places
+)
+if /i "%attributes:~0,1%"=="d" (
   echo It names a folder, not a program.
-) else if /i not "%extension%"==".exe" (
+  goto places
+)
+if /i not "%extension%"==".exe" (
   echo It names a file that is no program.
+  goto places
+)
+set "candidate=%current:"=%"
+call :same_as_launcher
+if defined same (
+  echo It names this launcher, which shows its message instead of starting
+  echo itself: set the editor again.
 ) else (
   echo It names an existing program.
 )
@@ -131,14 +150,25 @@ if not exist "%launcher%" (
   echo   %~1: a program; this launcher is not beside set-editor.cmd to compare
   exit /b 0
 )
-rem Files of other sizes differ; fc compares the bytes of the rest.
-for %%F in ("%~2") do set "size=%%~zF"
-for %%F in ("%launcher%") do set "launcher_size=%%~zF"
+set "candidate=%~2"
+call :same_as_launcher
 set "holds=another program"
-if "%size%"=="%launcher_size%" (
-  fc /b "%~2" "%launcher%" >nul 2>&1 && set "holds=this launcher"
-)
+if defined same set "holds=this launcher"
 echo   %~1: %holds%
+exit /b 0
+
+rem Sets "same" when the file named by "candidate" has the bytes of the
+rem notepad.exe beside this file. The path is taken from the variable, not
+rem from call's arguments, which would expand % and ^ in it once more.
+rem Files of other sizes differ; fc compares the bytes of the rest.
+:same_as_launcher
+set "same="
+if not exist "%launcher%" exit /b 0
+for %%F in ("%candidate%") do for %%L in ("%launcher%") do (
+  if "%%~zF"=="%%~zL" (
+    fc /b "%%~fF" "%%~fL" >nul 2>&1 && set "same=1"
+  )
+)
 exit /b 0
 
 :end

@@ -12,9 +12,7 @@ import zipfile
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
-from testing.wine import LAUNCHER, needs_32_bit
-
-pytestmark = pytest.mark.flaky(reruns=2, reruns_delay=1)
+from testing.wine import LAUNCHER, SLOW_START, needs_32_bit
 
 FOLDER = "C:\\Downloads\\Zarvo & co (1.0)"
 SCRIPT = FOLDER + "\\set-editor.cmd"
@@ -45,19 +43,18 @@ PAUSE = ("Press any key to continue...", "Press any key to continue . . .")
 
 def set_editor(wine, line, cmd=CMD):
     """Runs |line| in cmd as if typed at its prompt; returns cmd's exit code,
-    its output lines, and whether it paused at the end. The input is empty,
-    so a pause ends at once."""
-    starter = wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line))
-    returncode = starter.wait(timeout=60)
+    its output lines and its error output's lines. The input is empty, so a
+    pause ends at once."""
+    starter = wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line),
+                                 errors_apart=True)
+    returncode = starter.wait(timeout=SLOW_START)
     output = starter.output.read_text(errors="replace")
-    paused = False
     for text in PAUSE:
-        if text in output:
-            output = output.replace(text, "").replace(" exit code", "exit code")
-            paused = True
+        output = output.replace(text, "").replace(" exit code", "exit code")
     lines = output.splitlines()
     assert lines and lines[-1] == "exit code %d" % returncode, output
-    return returncode, lines[:-1], paused
+    errors = starter.errors.read_text(errors="replace").splitlines()
+    return returncode, lines[:-1], errors
 
 
 # The line typed, and the path stored.
@@ -82,9 +79,10 @@ GOOD_PATHS = [
 @pytest.mark.parametrize("line, stored", GOOD_PATHS)
 def test_stores_the_full_path_of_a_program(wine, unpacked, line, stored):
     wine.configure(OLD_VALUE)
-    returncode, output, _ = set_editor(wine, line)
-    assert returncode == 0, output
-    assert output[0] == "Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + stored
+    returncode, output, errors = set_editor(wine, line)
+    assert returncode == 0, output + errors
+    assert output == ["Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + stored]
+    assert errors == []
     assert wine.stored() == stored
 
 
@@ -107,15 +105,52 @@ REFUSED = [
 ]
 
 
+def expect_refused(wine, line, reason):
+    """Runs |line|, and checks that it says |reason| in one line of error
+    output, ends with 1, and leaves the old value."""
+    wine.configure(OLD_VALUE)
+    returncode, output, errors = set_editor(wine, line)
+    assert returncode == 1, output + errors
+    assert output == []
+    assert len(errors) == 1, errors
+    assert errors[0].startswith("set-editor: ") and reason in errors[0], \
+        errors
+    assert wine.stored() == OLD_VALUE
+
+
 @pytest.mark.parametrize("line, reason", REFUSED)
 def test_refuses_and_keeps_the_old_value(wine, unpacked, line, reason):
-    wine.configure(OLD_VALUE)
-    returncode, output, _ = set_editor(wine, line)
-    assert returncode == 1, output
-    assert len(output) == 1, output
-    assert output[0].startswith("set-editor: ") and reason in output[0], \
-        output
-    assert wine.stored() == OLD_VALUE
+    expect_refused(wine, line, reason)
+
+
+THIS_LAUNCHER = "that is this launcher, not an editor: it would start itself"
+
+# Where a copy of the launcher lies, and how it gets there: with the bytes
+# of the notepad.exe beside the script. Wine's fc.exe says that any two files
+# are the same, so only copies of the same size can be shown refused here;
+# on Windows, fc /b compares their bytes.
+LAUNCHER_COPIES = [
+    pytest.param(FOLDER + "\\notepad.exe", id="beside the script"),
+    pytest.param("C:\\Copies\\zarvo launcher.exe", id="a copy elsewhere"),
+    pytest.param("C:\\windows\\notepad.exe", id="a Windows place"),
+]
+
+
+@pytest.mark.parametrize("copy", LAUNCHER_COPIES)
+def test_refuses_this_launcher_wherever_it_lies(wine, unpacked,
+                                                system_editors, copy):
+    if copy != FOLDER + "\\notepad.exe":
+        wine.copy(wine.host_path(FOLDER + "\\notepad.exe"), copy)
+    expect_refused(wine, '"%s" "%s"' % (SCRIPT, copy),
+                   copy + ": " + THIS_LAUNCHER)
+
+
+def test_refuses_when_the_value_cannot_be_written(wine, unpacked):
+    # cmd looks for reg in the current folder first: this one fails.
+    folder = "C:\\Broken reg"
+    wine.install("fails.exe", folder + "\\reg.exe")
+    expect_refused(wine, 'cd /d "%s" && "%s" "%s"' % (folder, SCRIPT, EDITOR),
+                   EDITOR + ": the value could not be written")
 
 
 def test_a_program_dropped_onto_it_in_explorer(wine, unpacked):
@@ -124,7 +159,7 @@ def test_a_program_dropped_onto_it_in_explorer(wine, unpacked):
     wine.configure(OLD_VALUE)
     line = '%s /c ""%s" "%s""' % (CMD, SCRIPT, EDITOR)
     starter = wine.start_exactly(CMD, line)
-    assert starter.wait(timeout=60) == 0
+    assert starter.wait(timeout=SLOW_START) == 0
     output = starter.output.read_text(errors="replace")
     assert output.startswith(
         "Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + EDITOR + "\n"), output
@@ -136,8 +171,9 @@ def test_the_launcher_starts_the_editor_just_set(wine, unpacked):
     if wine.build == "i686":
         # The zip's own notepad.exe, where 32-bit programs run.
         wine.copy(wine.host_path(FOLDER + "\\notepad.exe"), LAUNCHER)
-    returncode, output, _ = set_editor(wine, '"%s" "%s"' % (SCRIPT, EDITOR))
-    assert returncode == 0, output
+    returncode, output, errors = set_editor(wine, '"%s" "%s"' % (SCRIPT,
+                                                                  EDITOR))
+    assert returncode == 0, output + errors
     assert wine.launch("notepad.exe C:\\a.txt") == 0
     assert wine.started_program() == (
         SW_SHOWNORMAL, EDITOR, '"%s" "C:\\a.txt"' % EDITOR)
@@ -205,6 +241,13 @@ SHOWN = [
                                       "It names no existing file."],
                  {"notepad": None, "System32": "launcher",
                   "SysWOW64": "other"}, id="a missing editor"),
+    pytest.param(FOLDER + "\\notepad.exe",
+                 ["ZarvoPath: " + FOLDER + "\\notepad.exe",
+                  "It names this launcher, which shows its message instead "
+                  "of starting",
+                  "itself: set the editor again."],
+                 {"notepad": None, "System32": None, "SysWOW64": None},
+                 id="the launcher itself"),
 ]
 
 
@@ -218,8 +261,9 @@ def test_without_an_argument_shows_the_value_and_the_places(
     wine.configure(value)
     for place, what in places.items():
         put(wine, what, place)
-    returncode, output, _ = set_editor(wine, '"%s"' % SCRIPT, cmd)
-    assert returncode == 0, output
+    returncode, output, errors = set_editor(wine, '"%s"' % SCRIPT, cmd)
+    assert returncode == 0, output + errors
+    assert errors == []
     # Wine is 64-bit Windows: SysWOW64 is one of the places.
     assert output == about_value + [
         "",
