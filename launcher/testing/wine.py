@@ -18,6 +18,7 @@ does, with a SysWOW64 folder beside System32.
 import itertools
 import os
 import shutil
+import signal
 import subprocess
 import time
 from pathlib import Path, PureWindowsPath
@@ -309,13 +310,21 @@ class Wine:
             env=self.env, capture_output=True, text=True, timeout=60)
         return found.stdout.split()
 
-    def end_every_process(self):
+    def end_every_process(self, start_again=True):
         """Ends every process of the prefix, a chain of launchers that start
-        each other included, by ending its server; then starts the server
-        again for the tests that follow."""
+        each other included, by ending its server; then, |start_again|,
+        starts the server again for the tests that follow."""
         subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True,
-                       timeout=60)
+        # A process that was still starting then waits for the server
+        # forever, or would start the chain again with the next one.
+        for pid in self.process_names():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if start_again:
+            subprocess.run(["wineserver", "-p"], env=self.env, check=True,
+                           timeout=60)
 
 
 def make_wine(prefix, display, build):
@@ -353,7 +362,7 @@ def make_wine(prefix, display, build):
 
 
 def close_wine(wine):
-    subprocess.run(["wineserver", "-k"], env=wine.env, timeout=60)
+    wine.end_every_process(start_again=False)
     shutil.rmtree(wine.prefix, ignore_errors=True)
 
 
