@@ -188,6 +188,7 @@ TEST(LauncherMainTest, StartsNothingFromAPathBackToTheLauncherItself) {
   const std::string link = "C:\\Links\\editor.exe";
   const std::string copy = "C:\\Copy\\notepad.exe";
   const std::string other_notepad = "C:\\Tools\\notepad.exe";
+  const std::string other_volume = "D:\\ed.exe";
   const std::string message;  // started: none
   const struct {
     const char* name;
@@ -211,6 +212,8 @@ TEST(LauncherMainTest, StartsNothingFromAPathBackToTheLauncherItself) {
        other_notepad, other_notepad, other_notepad + " \"a.txt\""},
       {"a name found elsewhere", "ed.exe", "ed.exe",
        "C:\\Windows\\System32\\ed.exe", "ed.exe \"a.txt\""},
+      {"a file of another volume with the launcher's index", other_volume,
+       other_volume, other_volume, other_volume + " \"a.txt\""},
       // The start, not this check, finds the program of such a value.
       {"an option behind its path", own + " -n", own + " -n", "",
        own + " -n \"a.txt\""},
@@ -220,6 +223,8 @@ TEST(LauncherMainTest, StartsNothingFromAPathBackToTheLauncherItself) {
     platform.files[link] = FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
     platform.files[copy] = FILE_ATTRIBUTE_ARCHIVE;
     platform.files[other_notepad] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files[other_volume] =
+        FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex, 0xD15C);
     platform.files["C:\\Windows\\System32\\ed.exe"] = FILE_ATTRIBUTE_ARCHIVE;
     EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
     Calls expected = ReadAndLookedUp(c.value, c.name_looked_up, c.found);

@@ -12,9 +12,8 @@ const char kFakeLauncherPath[] = "C:\\zarvo\\notepad.exe";
 namespace {
 
 FakePlatform g_platform;
-// The files CreateFileA opened, by handle, each as its index.
-std::map<HANDLE, DWORD> g_open_files;
-const DWORD kVolumeSerialNumber = 0x5A12C0DE;
+// The files CreateFileA opened, by handle, each with its index.
+std::map<HANDLE, FakeFile> g_open_files;
 
 // Handle values that no real key or module has.
 HKEY const kOpenKey = reinterpret_cast<HKEY>(0x1234);
@@ -236,11 +235,12 @@ HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
   if (file == g_platform.files.end() || creation_disposition != OPEN_EXISTING ||
       (file->second.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return INVALID_HANDLE_VALUE;
-  DWORD index = file->second.index;
-  if (index == 0)
-    index = static_cast<DWORD>(std::hash<std::string>()(file->first)) | 0x100;
+  FakeFile opened = file->second;
+  if (opened.index == 0)
+    opened.index =
+        static_cast<DWORD>(std::hash<std::string>()(file->first)) | 0x100;
   HANDLE handle = reinterpret_cast<HANDLE>(kFirstFile + g_open_files.size());
-  g_open_files[handle] = index;
+  g_open_files[handle] = opened;
   return handle;
 }
 
@@ -253,9 +253,9 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file,
     return FALSE;
   // Junk in what a caller should not compare.
   memset(info, 0x5A, sizeof *info);
-  info->dwVolumeSerialNumber = kVolumeSerialNumber;
+  info->dwVolumeSerialNumber = open->second.volume;
   info->nFileIndexHigh = 0;
-  info->nFileIndexLow = open->second;
+  info->nFileIndexLow = open->second.index;
   return TRUE;
 }
 

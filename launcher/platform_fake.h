@@ -7,14 +7,17 @@
 
 #include "launcher/platform.h"
 
-/// A file of the fake's file system. Two paths with the same |index| reach
-/// the same file, as a hard link or another name of it does; 0 gives the
-/// path a file of its own.
+/// A file of the fake's file system. Two paths with the same |index| on the
+/// same |volume| reach the same file, as a hard link or another name of it
+/// does; an index of 0 gives the path a file of its own.
 struct FakeFile {
-  FakeFile(DWORD attributes = FILE_ATTRIBUTE_ARCHIVE, DWORD index = 0)
-      : attributes(attributes), index(index) {}
+  FakeFile(DWORD attributes = FILE_ATTRIBUTE_ARCHIVE, DWORD index = 0,
+           DWORD volume = kFakeVolume)
+      : attributes(attributes), index(index), volume(volume) {}
+  static const DWORD kFakeVolume = 0x5A12C0DE;
   DWORD attributes;
   DWORD index;
+  DWORD volume;
 };
 
 /// The launcher's own file, as the fake's GetModuleFileNameA names it and
