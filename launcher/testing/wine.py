@@ -39,7 +39,7 @@ WINE32 = "/usr/lib/wine/wine"
 # Debian's Wine has no preloader: where the kernel happens to put a 64-bit
 # loader's heap over 0x7ffe0000, Wine can't map its shared user data there,
 # and the process dies before it starts (CreateProcess fails with 1359,
-# reg.exe ends with 1 and says nothing). About one start in 3,000. Without
+# reg.exe ends with 1 and says nothing): 7 of 21,543 starts measured. Without
 # address randomisation the heap lies just above the loader, every time;
 # the processes that Wine starts inherit that.
 NO_RANDOM_LAYOUT = ["setarch", "-R"]
@@ -243,26 +243,10 @@ class Wine:
         self.env["ZARVO_RECORD"] = RECORDS % next(self.record_numbers)
 
     def process_names(self):
-        """{id: program name} of this prefix's running processes, as /proc
-        shows them: Wine names each process after its program, cut to 15
-        characters."""
+        """{id: program name} of this prefix's running processes."""
         marker = b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
-        found = {}
-        for entry in os.scandir("/proc"):
-            if not entry.name.isdigit():
-                continue
-            try:
-                with open(os.path.join(entry.path, "environ"), "rb") as env:
-                    # An ended process that no one has waited for yet has
-                    # none.
-                    if marker not in b"\0" + env.read():
-                        continue
-                with open(os.path.join(entry.path, "comm"), "rb") as comm:
-                    found[int(entry.name)] = comm.read().rstrip(
-                        b"\n").decode(errors="replace")
-            except OSError:  # it ended meanwhile, or isn't ours to read
-                continue
-        return found
+        return {pid: name for pid, name, environment in all_processes()
+                if marker in b"\0" + environment}
 
     def processes(self, name):
         """The ids of this prefix's running processes of the program |name|,
@@ -276,21 +260,10 @@ class Wine:
         ended but haven't been waited for included, in any prefix: those of
         a chain of programs that start each other mostly have ended (and
         this machine's init may never wait for them). The tests run programs
-        in one prefix at a time. Wine names a process after its program as
-        it was started, in the letters it was started with."""
+        in one prefix at a time."""
         wanted = {name.lower()[:15] for name in names}
-        found = set()
-        for entry in os.scandir("/proc"):
-            if not entry.name.isdigit():
-                continue
-            try:
-                with open(os.path.join(entry.path, "comm"), "rb") as comm:
-                    name = comm.read().rstrip(b"\n").decode(errors="replace")
-            except OSError:
-                continue
-            if name.lower() in wanted:
-                found.add(int(entry.name))
-        return found
+        return {pid for pid, name, _ in all_processes()
+                if name.lower() in wanted}
 
     def wait_until_none_runs(self, name, wait=SLOW_START):
         """Whether, within |wait| seconds, no process of the program |name|
@@ -325,6 +298,26 @@ class Wine:
         if start_again:
             subprocess.run(["wineserver", "-p"], env=self.env, check=True,
                            timeout=60)
+
+
+def all_processes():
+    """(id, program name, environment) of each process /proc shows. Wine
+    names a process after the file name its command line begins with, in
+    the letters it has there, cut to 15 characters. An ended process that
+    no one has waited for yet has no environment."""
+    for entry in os.scandir("/proc"):
+        if not entry.name.isdigit():
+            continue
+        try:
+            with open(os.path.join(entry.path, "comm"), "rb") as comm:
+                name = comm.read().rstrip(b"\n").decode(errors="replace")
+            with open(os.path.join(entry.path, "environ"), "rb") as env:
+                environment = env.read()
+        except ProcessLookupError:  # ended meanwhile, or had ended
+            environment = b""
+        except OSError:  # gone, or isn't ours to read
+            continue
+        yield int(entry.name), name, environment
 
 
 def make_wine(prefix, display, build):
