@@ -6,9 +6,9 @@
 /// The launcher's entry function, called once by the start-up: reads the
 /// editor's path from HKEY_CURRENT_USER\Software\Zarvo, value ZarvoPath, and
 /// starts the editor with |argument_tail| quoted as one file name; when the
-/// path can't be read, or the editor can't be started from it, it tells the
-/// user so in a message box instead. Uses neither instance handle nor
-/// |show_state|. Always returns 0.
+/// path can't be read, leads back to the launcher itself, or the editor
+/// can't be started from it, it tells the user so in a message box instead.
+/// Uses neither instance handle nor |show_state|. Always returns 0.
 int WINAPI LauncherMain(HINSTANCE instance, HINSTANCE previous_instance,
                         LPSTR argument_tail, int show_state);
 
