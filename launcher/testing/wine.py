@@ -300,24 +300,34 @@ class Wine:
                            timeout=60)
 
 
+# In /proc/PID/stat's flags: a process forked that has not run a program of
+# its own yet. Wine forks to start a program, and until the fork runs Wine's
+# loader it bears the name of the process that started it.
+PF_FORKNOEXEC = 0x40
+
+
 def all_processes():
-    """(id, program name, environment) of each process /proc shows. Wine
-    names a process after the file name its command line begins with, in
-    the letters it has there, cut to 15 characters. An ended process that
-    no one has waited for yet has no environment."""
+    """(id, program name, environment) of each process /proc shows, but for
+    forks that have yet to run a program. Wine names a process after the
+    file name its command line begins with, in the letters it has there, cut
+    to 15 characters. An ended process that no one has waited for yet has no
+    environment."""
     for entry in os.scandir("/proc"):
         if not entry.name.isdigit():
             continue
         try:
-            with open(os.path.join(entry.path, "comm"), "rb") as comm:
-                name = comm.read().rstrip(b"\n").decode(errors="replace")
+            with open(os.path.join(entry.path, "stat"), "rb") as stat:
+                fields = stat.read()
+            name, rest = fields[fields.index(b"(") + 1:].rsplit(b")", 1)
+            if int(rest.split()[6]) & PF_FORKNOEXEC:
+                continue
             with open(os.path.join(entry.path, "environ"), "rb") as env:
                 environment = env.read()
-        except ProcessLookupError:  # ended meanwhile, or had ended
+        except ProcessLookupError:  # has ended
             environment = b""
-        except OSError:  # gone, or isn't ours to read
+        except OSError:  # gone meanwhile, or isn't ours to read
             continue
-        yield int(entry.name), name, environment
+        yield int(entry.name), name.decode(errors="replace"), environment
 
 
 def make_wine(prefix, display, build):
