@@ -8,14 +8,13 @@ testing/wine.py has the prefix and the helpers.
 """
 
 import os
-import time
 
 import pytest
 
 from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
 from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
-    Wine, needs_32_bit
+    Wine, needs_32_bit, wait_until
 
 
 def characters(text):
@@ -175,20 +174,20 @@ def wait_for_the_box(wine, launchers_before, hops):
     once when more launchers than the first and |hops| more have started
     since |launchers_before| ran: a chain of launchers that start each
     other, which is then ended."""
-    deadline = time.monotonic() + SLOW_START
-    while True:
+    def boxes_unless_a_chain():
         boxes = wine.boxes()
-        if boxes:
-            return boxes
-        started = wine.started_ids(*LAUNCHER_NAMES) - launchers_before
-        if len(started) > 1 + hops:
-            wine.end_every_process()
-            raise AssertionError("launchers start each other: %d so far" %
-                                 len(started))
-        if time.monotonic() > deadline:
-            raise AssertionError("no window captioned %s; %s" % (
-                MESSAGE_CAPTION, wine.display.state()))
-        time.sleep(0.05)
+        if not boxes:
+            started = wine.started_ids(*LAUNCHER_NAMES) - launchers_before
+            if len(started) > 1 + hops:
+                wine.end_every_process()
+                raise AssertionError("launchers start each other: %d so far"
+                                     % len(started))
+        return boxes
+
+    boxes = wait_until(boxes_unless_a_chain)
+    assert boxes, "no window captioned %s; %s" % (MESSAGE_CAPTION,
+                                                  wine.display.state())
+    return boxes
 
 
 def start_watched(start):

@@ -54,6 +54,18 @@ RECORDER = r"C:\zarvo\recorder.exe"
 # editor that an earlier test started can't be taken for this test's.
 RECORDS = r"C:\zarvo\record-%d.txt"
 
+
+def wait_until(condition, wait=SLOW_START):
+    """Asks |condition| every 50 ms until it answers with a true value, for
+    at most |wait| seconds; gives its last answer."""
+    deadline = time.monotonic() + wait
+    while True:
+        answer = condition()
+        if answer or time.monotonic() > deadline:
+            return answer
+        time.sleep(0.05)
+
+
 # The programs that Wine itself keeps running in a prefix.
 WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe",
                  "svchost.exe", "rpcss.exe", "explorer.exe", "conhost.exe",
@@ -213,11 +225,8 @@ class Wine:
         Each test begins with no record, and the recorder writes its record
         whole or not at all, so the first record seen is this test's."""
         record = self.host_path(self.env["ZARVO_RECORD"])
-        deadline = time.monotonic() + SLOW_START
-        while not record.exists():
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.05)
+        if not wait_until(record.exists):
+            return None
         show_state, program, command_line = record.read_bytes().decode(
             "utf-8").split("\n", 2)
         return int(show_state), program, command_line
@@ -227,14 +236,14 @@ class Wine:
         have started one has ended: any program it started runs by then, so
         once the prefix runs nothing but Wine's own services, an editor
         would have written its record."""
-        deadline = time.monotonic() + SLOW_START
-        while True:
-            running = [name for name in self.process_names().values()
-                       if name not in WINE_SERVICES]
-            if not running:
-                break
-            assert time.monotonic() < deadline, "still running: %r" % running
-            time.sleep(0.05)
+        running = []
+
+        def only_wine_services():
+            running[:] = [name for name in self.process_names().values()
+                          if name not in WINE_SERVICES]
+            return not running
+
+        assert wait_until(only_wine_services), "still running: %r" % running
         return not self.host_path(self.env["ZARVO_RECORD"]).exists()
 
     def forget_record(self):
@@ -268,12 +277,7 @@ class Wine:
     def wait_until_none_runs(self, name, wait=SLOW_START):
         """Whether, within |wait| seconds, no process of the program |name|
         runs in this prefix."""
-        deadline = time.monotonic() + wait
-        while self.processes(name):
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(0.05)
-        return True
+        return wait_until(lambda: not self.processes(name), wait)
 
     def boxes(self):
         """The X windows of the launcher's message boxes on the display."""
