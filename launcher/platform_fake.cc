@@ -12,7 +12,7 @@ const char kFakeLauncherPath[] = "C:\\zarvo\\notepad.exe";
 namespace {
 
 FakePlatform g_platform;
-// The files CreateFileA opened, by handle, each with its index.
+// The files CreateFileA opened, by handle, each with its volume and index.
 std::map<HANDLE, FakeFile> g_open_files;
 
 // Handle values that no real key or module has.
