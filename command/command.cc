@@ -2,8 +2,6 @@
 
 // This code also runs without a C runtime, so it calls no library function.
 
-namespace {
-
 size_t StringLength(const char* text) {
   size_t length = 0;
   while (text[length] != '\0')
@@ -11,16 +9,12 @@ size_t StringLength(const char* text) {
   return length;
 }
 
-// The length of the string in |buffer|, or |buffer_size| when it has no NUL
-// there.
 size_t BoundedLength(const char* buffer, size_t buffer_size) {
   size_t length = 0;
   while (length < buffer_size && buffer[length] != '\0')
     ++length;
   return length;
 }
-
-}  // namespace
 
 char* ExtractArgumentTail(char* command_line) {
   char* position = command_line;

@@ -25,6 +25,14 @@ const size_t EditorPathReadSize = 3 * CommandBufferSize;
 /// can't be started whole, and is not started at all.
 const size_t CommandLineBufferSize = 65535;
 
+/// The length of the string |text|. This code runs without a C runtime, so
+/// it has its own.
+size_t StringLength(const char* text);
+
+/// The length of the string in |buffer|, or |buffer_size| when it has no NUL
+/// there.
+size_t BoundedLength(const char* buffer, size_t buffer_size);
+
 /// Returns the argument tail: the rest of |command_line| behind the program's
 /// own name and the blanks that follow it. Points into |command_line| and
 /// runs to its end; may be empty. Never fails.

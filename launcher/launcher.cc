@@ -61,9 +61,7 @@ bool IdentifyFile(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
 // identify its own file, it can't tell, and starts the editor.
 bool StartsLauncherItself(char* path) {
   char* name = path;
-  size_t length = 0;
-  while (path[length] != '\0')
-    ++length;
+  size_t length = StringLength(path);
   bool quoted = length >= 2 && path[0] == '"' && path[length - 1] == '"';
   if (quoted) {
     name = path + 1;
@@ -104,15 +102,11 @@ bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
     return false;
   // The stored bytes need not end with a NUL: end them where the read ended,
   // and refuse a value that fills the buffer without one.
-  if (size < EditorPathReadSize) {
+  if (size < EditorPathReadSize)
     path[size] = '\0';
-    return FitsPathLimit(path);
-  }
-  for (DWORD i = 0; i < EditorPathReadSize; ++i) {
-    if (path[i] == '\0')
-      return FitsPathLimit(path);
-  }
-  return false;
+  else if (BoundedLength(path, EditorPathReadSize) == EditorPathReadSize)
+    return false;
+  return FitsPathLimit(path);
 }
 
 int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
