@@ -56,18 +56,58 @@ bool QuoteArgumentTail(const char* argument_tail, char* quoted,
   return true;
 }
 
+bool NamesQuotedProgram(const char* command) { return command[0] == '"'; }
+
+bool EndsProgramHead(char character) {
+  return character == ' ' || character == '\t';
+}
+
+bool NextProgramName(const char* command, size_t* head_end, char* name,
+                     size_t name_size) {
+  size_t length = StringLength(command);
+  // Behind the end: every name has been tried.
+  if (*head_end > length)
+    return false;
+  size_t begin = 0;
+  size_t end = *head_end;
+  size_t next = length + 1;
+  if (NamesQuotedProgram(command)) {
+    if (end > 0)
+      return false;
+    begin = 1;
+    end = 1;
+    while (command[end] != '\0' && command[end] != '"')
+      ++end;
+  } else {
+    while (end < length && !EndsProgramHead(command[end]))
+      ++end;
+    next = end + 1;
+  }
+  while (end > begin && command[end - 1] == ' ')
+    --end;
+  if (end - begin >= name_size)
+    return false;
+  for (size_t i = begin; i < end; ++i)
+    name[i - begin] = command[i];
+  name[end - begin] = '\0';
+  *head_end = next;
+  return true;
+}
+
 bool QuoteEditorPath(char* command, size_t command_size,
                      NamesFileFunction names_file) {
   size_t path_length = BoundedLength(command, command_size);
   if (path_length == command_size)
     return false;
-  // A path without blanks is found as it is, and one that begins with a
-  // quote was quoted by whoever stored it. One that names no file as a whole
-  // may carry options behind the program's name; it is left to the platform.
-  size_t blank = 0;
-  while (blank < path_length && command[blank] != ' ' && command[blank] != '\t')
-    ++blank;
-  if (blank == path_length || command[0] == '"' || !names_file(command))
+  // A path that Windows takes whole as it stands needs no quotes, and one
+  // that begins with a quote was quoted by whoever stored it. One that names
+  // no file as a whole may carry options behind the program's name; it is
+  // left to the platform.
+  size_t head_end = 0;
+  while (head_end < path_length && !EndsProgramHead(command[head_end]))
+    ++head_end;
+  if (head_end == path_length || NamesQuotedProgram(command) ||
+      !names_file(command))
     return true;
 
   if (path_length + 2 >= command_size)

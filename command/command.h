@@ -5,8 +5,13 @@
 
 /// The launcher's string logic: takes the program's own name off the raw
 /// command line and turns what is left, with the editor's path, into the
-/// command line that starts the editor. Only the double quote and the blank
-/// mean anything here; a tab is an ordinary character.
+/// command line that starts the editor; and tells which names Windows tries,
+/// in turn, as the program that such a command line starts.
+///
+/// In the launcher's own command line only the double quote and the blank
+/// mean anything, as its start-up takes the tail off: a tab is an ordinary
+/// character there. Windows ends the program's name at the head of a command
+/// line at a blank or a tab alike.
 
 /// The platform's path limit: 259 characters and the NUL, counted in UTF-16
 /// code units as Windows counts them.
@@ -45,19 +50,38 @@ char* ExtractArgumentTail(char* command_line);
 bool QuoteArgumentTail(const char* argument_tail, char* quoted,
                        size_t quoted_size);
 
+/// Whether Windows takes the program's name in |command| from between double
+/// quotes: from behind its first character, a double quote, to the next one
+/// or the end. It then tries no other name.
+bool NamesQuotedProgram(const char* command);
+
+/// Whether |character| ends a head of an unquoted command for Windows: the
+/// text in front of each blank or tab, and the whole command, are the names
+/// it tries in turn.
+bool EndsProgramHead(char character);
+
+/// Copies into |name|, a buffer of |name_size| bytes, the next name that
+/// Windows tries as the program that |command| starts, and moves
+/// |*head_end|, 0 before the first name, behind it. Windows drops blanks at
+/// the end of a file's name, and so does this. Returns false, and writes
+/// nothing, when no name is left, or when the next one and its NUL do not
+/// fit |name|: every later name is longer still.
+bool NextProgramName(const char* command, size_t* head_end, char* name,
+                     size_t name_size);
+
 /// Tells whether |path| names an existing file, not a folder. The launcher
 /// asks the file system; the tests ask a list.
 typedef bool (*NamesFileFunction)(const char* path);
 
 /// Puts the editor path held in |command|, a buffer of |command_size| bytes,
-/// in double quotes when it holds a blank or a tab, does not begin with a
-/// double quote, and |names_file| says that it names a file as a whole.
-/// Unquoted, Windows would try each blank as the end of the program's name
-/// and start the first program it finds, which need not be the editor. Any
-/// other path is left exactly as it is, and |names_file| is asked only about
-/// a path that might be quoted. Returns false, and leaves |command| untouched,
-/// when the quoted path and its NUL do not fit or the path has no NUL within
-/// the buffer.
+/// in double quotes when Windows would take it unquoted and end its first
+/// head before the path's end, at a blank or a tab, and |names_file| says
+/// that it names a file as a whole. Unquoted, Windows would try each head in
+/// turn and start the first program it finds, which need not be the editor.
+/// Any other path is left exactly as it is, and |names_file| is asked only
+/// about a path that might be quoted. Returns false, and leaves |command|
+/// untouched, when the quoted path and its NUL do not fit or the path has no
+/// NUL within the buffer.
 bool QuoteEditorPath(char* command, size_t command_size,
                      NamesFileFunction names_file);
 

@@ -1,5 +1,6 @@
 // A libFuzzer target for the command-line logic: arbitrary raw command lines,
-// editor paths, tails and buffer sizes. Built with AddressSanitizer, every
+// editor paths, tails and buffer sizes, and the names Windows tries as the
+// program of such a command line. Built with AddressSanitizer, every
 // buffer is allocated at exactly the size the code is told, so a byte written
 // past it stops the run.
 //
@@ -190,6 +191,52 @@ void CheckQuoteEditorPath(const std::string& path, size_t size) {
   free(command);
 }
 
+// Windows' rule, written out plainly: the names it tries as the program of
+// |command|, blanks at their ends dropped.
+std::vector<std::string> ProgramNames(const std::string& command) {
+  std::vector<std::string> names;
+  auto add = [&names](std::string name) {
+    while (!name.empty() && name.back() == ' ')
+      name.pop_back();
+    names.push_back(name);
+  };
+  if (!command.empty() && command[0] == '"') {
+    add(command.substr(1, command.find('"', 1) - 1));
+    return names;
+  }
+  for (size_t i = 0; i < command.size(); ++i) {
+    if (command[i] == ' ' || command[i] == '\t')
+      add(command.substr(0, i));
+  }
+  add(command);
+  return names;
+}
+
+void CheckNextProgramName(const std::string& command, size_t size) {
+  std::vector<std::string> expected = ProgramNames(command);
+  unsigned char* name = static_cast<unsigned char*>(malloc(size));
+  size_t head_end = 0;
+  for (size_t i = 0;; ++i) {
+    memset(name, kUnwritten, size);
+    size_t before = head_end;
+    bool given = NextProgramName(command.c_str(), &head_end,
+                                 reinterpret_cast<char*>(name), size);
+    // Each name in turn, until one does not fit: then nothing is written.
+    bool fits = i < expected.size() && expected[i].size() < size;
+    CHECK(given == fits);
+    if (!given) {
+      CHECK(head_end == before);
+      for (size_t j = 0; j < size; ++j)
+        CHECK(name[j] == kUnwritten);
+      break;
+    }
+    CHECK(memcmp(name, expected[i].c_str(), expected[i].size() + 1) == 0);
+    for (size_t j = expected[i].size() + 1; j < size; ++j)
+      CHECK(name[j] == kUnwritten);
+  }
+  free(name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -215,5 +262,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckBuildEditorCommand(path, buffer_size, tail);
   CheckBuildEditorCommand(path, buffer_size, line);
   CheckQuoteEditorPath(path, buffer_size);
+  CheckNextProgramName(line, buffer_size);
   return 0;
 }

@@ -313,6 +313,95 @@ TEST(QuoteEditorPathTest, RefusesAPathWithoutNul) {
   EXPECT_EQ(std::string(8, ' '), std::string(command, sizeof command));
 }
 
+// Every name NextProgramName gives for |command|, in turn, into a buffer of
+// |name_size| bytes.
+std::vector<std::string> ProgramNames(const char* command,
+                                      size_t name_size = 780) {
+  std::vector<std::string> names;
+  std::vector<char> name(name_size);
+  size_t head_end = 0;
+  while (NextProgramName(command, &head_end, name.data(), name.size()))
+    names.push_back(name.data());
+  return names;
+}
+
+TEST(NextProgramNameTest, Table) {
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* name;
+    const char* command;
+    Names names;
+  } cases[] = {
+      {"no blank", "C:\\Ed\\ed.exe", {"C:\\Ed\\ed.exe"}},
+      {"a tail",
+       "C:\\Ed\\ed.exe \"a.txt\"",
+       {"C:\\Ed\\ed.exe", "C:\\Ed\\ed.exe \"a.txt\""}},
+      {"blanks and tabs each end a head",
+       "C:\\My Tools\\Ed\tDir\\ed.exe \"a b\"",
+       {"C:\\My", "C:\\My Tools\\Ed", "C:\\My Tools\\Ed\tDir\\ed.exe",
+        "C:\\My Tools\\Ed\tDir\\ed.exe \"a",
+        "C:\\My Tools\\Ed\tDir\\ed.exe \"a b\""}},
+      {"an option behind",
+       "C:\\Ed\\ed.exe -n \"a\"",
+       {"C:\\Ed\\ed.exe", "C:\\Ed\\ed.exe -n", "C:\\Ed\\ed.exe -n \"a\""}},
+      // Blanks at the end of a name are dropped, as Windows drops them.
+      {"two blanks", "ed  \"a\"", {"ed", "ed", "ed  \"a\""}},
+      {"a blank and a tab", "ed \t\"a\"", {"ed", "ed", "ed \t\"a\""}},
+      {"a tab and a blank", "ed\t \"a\"", {"ed", "ed\t", "ed\t \"a\""}},
+      {"a blank in front", " ed", {"", " ed"}},
+      {"blanks alone", "  ", {"", "", ""}},
+      {"empty", "", {""}},
+      // Quoted: the one name between the quotes, whatever follows.
+      {"quoted", "\"C:\\My Ed\\ed.exe\" \"a.txt\"", {"C:\\My Ed\\ed.exe"}},
+      {"quoted, text right behind", "\"C:\\Ed\\ed.exe\"x", {"C:\\Ed\\ed.exe"}},
+      {"quoted, a blank inside at the end",
+       "\"C:\\Ed\\ed.exe  \" \"a\"",
+       {"C:\\Ed\\ed.exe"}},
+      {"quoted, a tab inside at the end",
+       "\"C:\\Ed\\ed.exe\t\"",
+       {"C:\\Ed\\ed.exe\t"}},
+      {"an unclosed quote", "\"C:\\My Ed\\ed.exe", {"C:\\My Ed\\ed.exe"}},
+      // The closing quote is the tail's opening one.
+      {"an unclosed quote and a tail",
+       "\"C:\\Ed\\ed.exe \"a.txt\"",
+       {"C:\\Ed\\ed.exe"}},
+      {"two quotes", "\"\" \"a\"", {""}},
+      {"a lone quote", "\"", {""}},
+      {"UTF-8",
+       "C:\\Мой редактор\\ed.exe \"日本.txt\"",
+       {"C:\\Мой", "C:\\Мой редактор\\ed.exe",
+        "C:\\Мой редактор\\ed.exe \"日本.txt\""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.names, ProgramNames(c.command)) << c.name;
+}
+
+TEST(NextProgramNameTest, StopsAtTheFirstNameThatDoesNotFit) {
+  const struct {
+    const char* command;
+    size_t name_size;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"abc def", 4, {"abc"}},
+      {"abc def", 3, {}},
+      {"abc  def", 8, {"abc", "abc"}},
+      {"\"abc\" def", 4, {"abc"}},
+      {"\"abcd\"", 4, {}},
+      // Blanks dropped at the end make room.
+      {"\"abc   \"", 4, {"abc"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.names, ProgramNames(c.command, c.name_size))
+        << c.command << " " << c.name_size;
+  }
+  // Nothing is written when it does not fit.
+  char name[3] = {'#', '#', '#'};
+  size_t head_end = 0;
+  EXPECT_FALSE(NextProgramName("abc", &head_end, name, sizeof name));
+  EXPECT_EQ(0u, head_end);
+  EXPECT_EQ(std::string("###"), std::string(name, 3));
+}
+
 TEST(QuoteArgumentTailTest, QuotedTailFillsItsBufferExactly) {
   char quoted[6];
   EXPECT_TRUE(QuoteArgumentTail("abc", quoted, sizeof quoted));

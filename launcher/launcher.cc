@@ -9,6 +9,22 @@ const char kEditorPathValue[] = "ZarvoPath";
 const char kMissingEditorText[] =
     "Couldn't find Zarvo.exe! Try to find this file and run it.";
 const char kMissingEditorCaption[] = "Error";
+// The count of launchers in one line of processes, handed on to the editor.
+const char kLauncherCountName[] = "ZARVO_LAUNCHERS";
+const unsigned kMostLaunchersInALine = 4;
+
+// The registry and message-box calls, as LauncherMain finds them at run
+// time.
+typedef LONG(WINAPI* RegOpenKeyExAFunction)(HKEY key, LPCSTR sub_key,
+                                            DWORD options,
+                                            REGSAM desired_access,
+                                            PHKEY result);
+typedef LONG(WINAPI* RegQueryValueExAFunction)(HKEY key, LPCSTR value_name,
+                                               LPDWORD reserved, LPDWORD type,
+                                               LPBYTE data, LPDWORD data_size);
+typedef LONG(WINAPI* RegCloseKeyFunction)(HKEY key);
+typedef int(WINAPI* MessageBoxAFunction)(HWND owner, LPCSTR text,
+                                         LPCSTR caption, UINT type);
 
 // Importing ADVAPI32 or USER32 would make every start markedly slower:
 // loading them and what they import costs more than the rest of a run. So
@@ -39,7 +55,9 @@ bool FitsPathLimit(const char* path) {
 
 // Identifies the file |path| names by its volume and index, which stay the
 // same whatever name reaches the file: other letters, "..", a short name, a
-// hard link, WoW64's redirection of System32. A folder is not opened.
+// hard link, WoW64's redirection of System32. A folder does not open. An
+// index of 0 is what a file system without indexes gives: it identifies
+// nothing.
 bool IdentifyFile(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
   HANDLE file =
       CreateFileA(path, FILE_READ_ATTRIBUTES,
@@ -49,40 +67,74 @@ bool IdentifyFile(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
     return false;
   BOOL identified = GetFileInformationByHandle(file, identity);
   CloseHandle(file);
-  return identified != FALSE;
+  return identified != FALSE &&
+         (identity->nFileIndexHigh != 0 || identity->nFileIndexLow != 0);
 }
 
-// Whether the program that Windows starts from the stored |path| is the
-// launcher's own file. SearchPathA finds it as the start does: a path as it
-// stands, ".exe" added to a name without one, and a name without a folder in
-// the launcher's own folder first. A path quoted as a whole is looked up
-// between its quotes; anything else that names no file, such as a path with
-// an option behind it, is left to the start. When the launcher can't
-// identify its own file, it can't tell, and starts the editor.
-bool StartsLauncherItself(char* path) {
-  char* name = path;
-  size_t length = StringLength(path);
-  bool quoted = length >= 2 && path[0] == '"' && path[length - 1] == '"';
-  if (quoted) {
-    name = path + 1;
-    path[length - 1] = '\0';
-  }
-  char program[EditorPathReadSize];
-  DWORD found = SearchPathA(NULL, name, ".exe", sizeof program, program, NULL);
-  if (quoted)
-    path[length - 1] = '"';
-  BY_HANDLE_FILE_INFORMATION editor;
-  if (found == 0 || found >= sizeof program || !IdentifyFile(program, &editor))
-    return false;
-
-  // The same buffer, now for the launcher's own file.
-  DWORD own = GetModuleFileNameA(NULL, program, sizeof program);
+// Whether |program| is the launcher's own file. When the launcher can't
+// identify its own file, it can't tell, and takes the program for another.
+bool IsLaunchersOwnFile(const BY_HANDLE_FILE_INFORMATION& program) {
+  char own_path[EditorPathReadSize];
+  DWORD length = GetModuleFileNameA(NULL, own_path, sizeof own_path);
   BY_HANDLE_FILE_INFORMATION launcher;
-  if (own == 0 || own >= sizeof program || !IdentifyFile(program, &launcher))
+  if (length == 0 || length >= sizeof own_path ||
+      !IdentifyFile(own_path, &launcher))
     return false;
-  return editor.dwVolumeSerialNumber == launcher.dwVolumeSerialNumber &&
-         editor.nFileIndexHigh == launcher.nFileIndexHigh &&
-         editor.nFileIndexLow == launcher.nFileIndexLow;
+  return program.dwVolumeSerialNumber == launcher.dwVolumeSerialNumber &&
+         program.nFileIndexHigh == launcher.nFileIndexHigh &&
+         program.nFileIndexLow == launcher.nFileIndexLow;
+}
+
+// Whether the start of |command| would run a program other than the
+// launcher's own file. Windows' rule (NextProgramName) gives the names that
+// the start tries in turn, and SearchPathA looks for each as the start does:
+// a path as it stands, ".exe" added to a name without one, a name without a
+// folder in the launcher's own folder first. The first name that finds a
+// file within the path limit names the program; a folder is passed over.
+// When no name finds one, the start would fail. A program that can't be
+// identified is taken for another file.
+bool StartsAnotherProgram(const char* command) {
+  char name[EditorPathReadSize];
+  char program[EditorPathReadSize];
+  size_t head_end = 0;
+  while (NextProgramName(command, &head_end, name, sizeof name)) {
+    DWORD found =
+        SearchPathA(NULL, name, ".exe", sizeof program, program, NULL);
+    if (found == 0 || found >= sizeof program || !FitsPathLimit(program))
+      continue;
+    BY_HANDLE_FILE_INFORMATION identity;
+    if (IdentifyFile(program, &identity))
+      return !IsLaunchersOwnFile(identity);
+    DWORD attributes = GetFileAttributesA(program);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Hands the editor, in its environment, the count of launchers in this line
+// of processes, this one included; whatever the editor starts inherits it.
+// Launchers that lead back to each other through what no look at the command
+// sees through, such as a batch file that runs notepad or WoW64's view of
+// System32, so stop at the fifth: it hands on nothing and starts nothing.
+// Text that is no count of up to nine digits is taken as none.
+bool HandOnLauncherCount() {
+  char text[10];
+  DWORD length = GetEnvironmentVariableA(kLauncherCountName, text, sizeof text);
+  unsigned before = 0;
+  for (DWORD i = 0; length < sizeof text && i < length; ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      before = 0;
+      break;
+    }
+    before = 10 * before + (text[i] - '0');
+  }
+  if (before >= kMostLaunchersInALine)
+    return false;
+  text[0] = static_cast<char>('0' + before + 1);
+  text[1] = '\0';
+  return SetEnvironmentVariableA(kLauncherCountName, text) != FALSE;
 }
 
 void ShowMissingEditorMessage() {
@@ -92,8 +144,9 @@ void ShowMissingEditorMessage() {
     message_box(NULL, kMissingEditorText, kMissingEditorCaption, MB_OK);
 }
 
-}  // namespace
-
+// Reads ZarvoPath from |key| with |query_value| into |path|, a buffer of
+// EditorPathReadSize bytes, as a NUL-ended string. Returns false when the
+// value can't be read or fills the buffer without a NUL.
 bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
                     char* path) {
   DWORD size = EditorPathReadSize;
@@ -106,8 +159,10 @@ bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
     path[size] = '\0';
   else if (BoundedLength(path, EditorPathReadSize) == EditorPathReadSize)
     return false;
-  return FitsPathLimit(path);
+  return true;
 }
+
+}  // namespace
 
 int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
   // Windows 7 and later have the registry calls in KERNEL32, which every
@@ -142,16 +197,17 @@ int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
   // which is large enough for any command line the platform can start. A
   // path with blanks that names the editor's file is quoted, so that no
   // program whose name ends at one of the blanks runs in its place.
-  // A path that names no program is as good as none to the user, and a
-  // command too long to form starts nothing: both get the same message as a
-  // path that can't be read. So does a path back to the launcher, which
-  // would start itself again and again, unseen. WinExec's results up to 31
+  // A command that starts no program is as good as no path to the user, and
+  // a command too long to form starts nothing: both get the same message as
+  // a path that can't be read. So does a command that would start the
+  // launcher itself, again and again, unseen, and the last launcher of a
+  // line that leads back to itself by other ways. WinExec's results up to 31
   // are failures.
   char command[CommandLineBufferSize];
   if (!ReadEditorPath(query_value, key, command) ||
-      StartsLauncherItself(command) ||
       !QuoteEditorPath(command, sizeof command, NamesFile) ||
       !BuildEditorCommand(command, sizeof command, argument_tail) ||
+      !StartsAnotherProgram(command) || !HandOnLauncherCount() ||
       WinExec(command, SW_SHOWNORMAL) <= 31)
     ShowMissingEditorMessage();
 

@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -23,18 +24,24 @@ const char kMessage[] =
     "MessageBoxA(NULL, \"Couldn't find Zarvo.exe! Try to find this file and "
     "run it.\", \"Error\", 0)";
 const char kClose[] = "RegCloseKey(key)";
+const char kCount[] = "ZARVO_LAUNCHERS";
+const char kEditor[] = "C:\\Zarvo\\Zarvo.exe";
 
-std::string Started(const std::string& command) {
-  return "WinExec(\"" + command + "\", 1)";
+Calls operator+(Calls calls, const Calls& more) {
+  calls.insert(calls.end(), more.begin(), more.end());
+  return calls;
 }
 
-// The count of the path's characters.
-std::string Counted(const std::string& path) {
-  return "MultiByteToWideChar(0, 0, \"" + path + "\", -1, NULL, 0)";
-}
+const Calls kRead = {kOpen, kQuery};
+const Calls kMessageRoad = {kLoadUser32, kMessage, kClose};
 
 std::string Searched(const std::string& name) {
   return "SearchPathA(NULL, \"" + name + "\", \".exe\", 780, pointer, NULL)";
+}
+
+// The count of the found program's characters.
+std::string Counted(const std::string& path) {
+  return "MultiByteToWideChar(0, 0, \"" + path + "\", -1, NULL, 0)";
 }
 
 // Read-only access to the attributes, every sharing mode, OPEN_EXISTING.
@@ -42,9 +49,8 @@ std::string Opened(const std::string& path) {
   return "CreateFileA(\"" + path + "\", 128, 7, NULL, 3, 0, NULL)";
 }
 
-Calls operator+(Calls calls, const Calls& more) {
-  calls.insert(calls.end(), more.begin(), more.end());
-  return calls;
+std::string AskedAbout(const std::string& path) {
+  return "GetFileAttributesA(\"" + path + "\")";
 }
 
 // The file at |path| opened and identified.
@@ -53,28 +59,34 @@ Calls Identified(const std::string& path) {
           "CloseHandle(file)"};
 }
 
-// The launcher's own file, identified after the program the path names was.
 const Calls kOwnFileIdentified =
     Calls{"GetModuleFileNameA(NULL, pointer, 780)"} +
     Identified(kFakeLauncherPath);
 
-// The key opened and the value read, its characters counted and the program
-// it names looked for as |name|; when it is |found|, that file and the
-// launcher's own are identified.
-Calls ReadAndLookedUp(const std::string& path, const std::string& name,
-                      const std::string& found = "") {
-  Calls calls = {kOpen, kQuery, Counted(path), Searched(name)};
-  if (!found.empty())
-    calls = calls + Identified(found) + kOwnFileIdentified;
-  return calls;
+// The program |name| looked for and found at |path|, its characters counted,
+// and it and the launcher's own file identified.
+Calls Found(const std::string& name, const std::string& path) {
+  return Calls{Searched(name), Counted(path)} + Identified(path) +
+         kOwnFileIdentified;
 }
 
-// The same for a path that names no program.
-Calls ReadAndLookedUp(const std::string& path) {
-  return ReadAndLookedUp(path, path);
+Calls Found(const std::string& path) { return Found(path, path); }
+
+// The count of launchers before this one read, and |handed_on| handed on.
+Calls HandedOn(const std::string& handed_on = "1") {
+  return {
+      "GetEnvironmentVariableA(\"ZARVO_LAUNCHERS\", pointer, 10)",
+      "SetEnvironmentVariableA(\"ZARVO_LAUNCHERS\", \"" + handed_on + "\")"};
 }
 
-const Calls kMessageRoad = {kLoadUser32, kMessage, kClose};
+std::string Started(const std::string& command) {
+  return "WinExec(\"" + command + "\", 1)";
+}
+
+// The count handed on, |command| started and the key closed.
+Calls StartedRoad(const std::string& command) {
+  return HandedOn() + Calls{Started(command), kClose};
+}
 
 // Runs LauncherMain as the start-up does, on a copy of |argument_tail|.
 int RunLauncher(const std::string& argument_tail, int show_state = 1) {
@@ -83,17 +95,20 @@ int RunLauncher(const std::string& argument_tail, int show_state = 1) {
                       show_state);
 }
 
-TEST(LauncherMainTest, StartsTheEditorWithTheQuotedTail) {
-  ResetFakePlatform(std::string("C:\\Zarvo\\Zarvo.exe\0", 18));
-  EXPECT_EQ(0, RunLauncher("C:\\my notes.txt"));
-  const Calls expected =
-      ReadAndLookedUp("C:\\Zarvo\\Zarvo.exe") +
-      Calls{Started("C:\\Zarvo\\Zarvo.exe \"C:\\my notes.txt\""), kClose};
-  EXPECT_EQ(expected, GetFakePlatform().calls);
+// The fake with ZarvoPath holding |value| and ending with a NUL, and the
+// editor's file.
+FakePlatform& ResetWithEditor(const std::string& value = kEditor) {
+  FakePlatform& platform = ResetFakePlatform(value + '\0');
+  platform.files[kEditor] = FILE_ATTRIBUTE_ARCHIVE;
+  return platform;
 }
 
-std::string AskedAbout(const std::string& path) {
-  return "GetFileAttributesA(\"" + path + "\")";
+TEST(LauncherMainTest, StartsTheEditorWithTheQuotedTail) {
+  ResetWithEditor();
+  EXPECT_EQ(0, RunLauncher("C:\\my notes.txt"));
+  EXPECT_EQ(kRead + Found(kEditor) +
+                StartedRoad("C:\\Zarvo\\Zarvo.exe \"C:\\my notes.txt\""),
+            GetFakePlatform().calls);
 }
 
 // A path of |units| UTF-16 code units: "C:\", |letter| (of |letter_units|
@@ -109,165 +124,257 @@ std::string PathOfUnits(size_t units, const std::string& letter,
   return path + end;
 }
 
+// A case of a stored value: what LauncherMain asks between reading it and
+// starting the editor or showing the message, and the command it starts, or
+// "" for the message.
+struct StartCase {
+  const char* name;
+  std::string value;
+  Calls looked_up;
+  std::string started;
+};
+
+// Runs each case against a fake that |prepare| sets up with ZarvoPath
+// holding the case's value, and checks every call.
+template <size_t count, typename Prepare>
+void ExpectStarts(const StartCase (&cases)[count], Prepare prepare) {
+  for (const StartCase& c : cases) {
+    FakePlatform& platform = ResetFakePlatform(c.value + '\0');
+    prepare(platform);
+    EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
+    const Calls ending =
+        c.started.empty() ? kMessageRoad : StartedRoad(c.started);
+    EXPECT_EQ(kRead + c.looked_up + ending, platform.calls) << c.name;
+  }
+}
+
 TEST(LauncherMainTest, QuotesAStoredPathWithBlanksOnlyWhenItNamesAFile) {
   const std::string editor = "C:\\Tools\\My Editor\\rec.exe";
   const std::string tab_editor = "C:\\Tools\\My\tEditor\\rec.exe";
   const std::string folder = "C:\\Tools\\My Editor";
+  const std::string plain = "C:\\Tools\\rec.exe";
   // As many characters as a path may have, three bytes each but for the
   // blank: quoted, it fills 770 bytes of a command buffer far larger.
-  const std::string longest_editor =
-      PathOfUnits(259, "\xE6\x97\xA5", 1, " \\z.exe");
-  const struct {
-    const char* name;
-    std::string value;
-    Calls looked_up;                 // what the program's lookup asks
-    std::vector<std::string> asked;  // what the file system is asked about
-    std::string started;
-  } cases[] = {
-      {"blanks, names a file",
-       editor,
-       ReadAndLookedUp(editor, editor, editor),
-       {editor},
+  const std::string longest = PathOfUnits(259, "\xE6\x97\xA5", 1, " \\z.exe");
+  const std::string nothing = "C:\\Tools\\No Editor\\rec.exe";
+  const StartCase cases[] = {
+      {"blanks, names a file", editor,
+       Calls{AskedAbout(editor)} + Found(editor),
        "\"" + editor + "\" \"a.txt\""},
-      {"a tab, names a file",
-       tab_editor,
-       ReadAndLookedUp(tab_editor, tab_editor, tab_editor),
-       {tab_editor},
+      {"a tab, names a file", tab_editor,
+       Calls{AskedAbout(tab_editor)} + Found(tab_editor),
        "\"" + tab_editor + "\" \"a.txt\""},
-      {"the most characters, with a blank, names a file",
-       longest_editor,
-       ReadAndLookedUp(longest_editor, longest_editor, longest_editor),
-       {longest_editor},
-       "\"" + longest_editor + "\" \"a.txt\""},
+      {"the most characters, with a blank, names a file", longest,
+       Calls{AskedAbout(longest)} + Found(longest),
+       "\"" + longest + "\" \"a.txt\""},
+      // Each head in turn, as the start tries them: the folder is passed
+      // over, and no program is found.
       {"blanks, names a folder",
        folder,
-       ReadAndLookedUp(folder) + Calls{Opened(folder)},
-       {folder},
-       folder + " \"a.txt\""},
+       {AskedAbout(folder), Searched("C:\\Tools\\My"), Searched(folder),
+        Counted(folder), Opened(folder), AskedAbout(folder),
+        Searched(folder + " \"a.txt\"")},
+       ""},
       {"blanks, names nothing",
-       "C:\\Tools\\No Editor\\rec.exe",
-       ReadAndLookedUp("C:\\Tools\\No Editor\\rec.exe"),
-       {"C:\\Tools\\No Editor\\rec.exe"},
-       "C:\\Tools\\No Editor\\rec.exe \"a.txt\""},
-      {"an option behind the path",
-       "C:\\Tools\\rec.exe -n",
-       ReadAndLookedUp("C:\\Tools\\rec.exe -n"),
-       {"C:\\Tools\\rec.exe -n"},
-       "C:\\Tools\\rec.exe -n \"a.txt\""},
-      {"quoted by the user",
-       "\"" + editor + "\"",
-       ReadAndLookedUp("\"" + editor + "\"", editor, editor),
-       {},
+       nothing,
+       {AskedAbout(nothing), Searched("C:\\Tools\\No"), Searched(nothing),
+        Searched(nothing + " \"a.txt\"")},
+       ""},
+      {"an option behind the path", plain + " -n",
+       Calls{AskedAbout(plain + " -n")} + Found(plain),
+       plain + " -n \"a.txt\""},
+      {"quoted by the user", "\"" + editor + "\"", Found(editor),
        "\"" + editor + "\" \"a.txt\""},
-      {"no blank",
-       "C:\\Tools\\rec.exe",
-       ReadAndLookedUp("C:\\Tools\\rec.exe", "C:\\Tools\\rec.exe",
-                       "C:\\Tools\\rec.exe"),
-       {},
-       "C:\\Tools\\rec.exe \"a.txt\""},
+      {"no blank", plain, Found(plain), plain + " \"a.txt\""},
   };
-  for (const auto& c : cases) {
-    FakePlatform& platform = ResetFakePlatform(c.value + '\0');
-    platform.files[editor] = FILE_ATTRIBUTE_ARCHIVE;
-    platform.files[tab_editor] = FILE_ATTRIBUTE_ARCHIVE;
-    platform.files[longest_editor] = FILE_ATTRIBUTE_ARCHIVE;
-    platform.files["C:\\Tools\\rec.exe"] = FILE_ATTRIBUTE_ARCHIVE;
+  ExpectStarts(cases, [&](FakePlatform& platform) {
+    for (const std::string& file : {editor, tab_editor, longest, plain})
+      platform.files[file] = FILE_ATTRIBUTE_ARCHIVE;
     platform.files[folder] = FILE_ATTRIBUTE_DIRECTORY;
-    EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
-    Calls expected = c.looked_up;
-    for (const std::string& path : c.asked)
-      expected.push_back(AskedAbout(path));
-    expected.push_back(Started(c.started));
-    expected.push_back(kClose);
-    EXPECT_EQ(expected, platform.calls) << c.name;
-  }
+  });
 }
 
-TEST(LauncherMainTest, StartsNothingFromAPathBackToTheLauncherItself) {
+// The program a command starts, as the start finds it: the first head that
+// names a file, with ".exe" added where it has none.
+TEST(LauncherMainTest, StartsWhatTheFirstHeadThatNamesAProgramFinds) {
+  const std::string planted = "C:\\Tools\\My.exe";
+  const std::string missing = "C:\\Tools\\My Editor\\none.exe";
+  const std::string long_program = PathOfUnits(260, "d");
+  const StartCase cases[] = {
+      // A path that names nothing leaves the start to the heads, as Windows
+      // does: "C:\Tools\My" finds C:\Tools\My.exe.
+      {"a head completed with .exe", missing,
+       Calls{AskedAbout(missing)} + Found("C:\\Tools\\My", planted),
+       missing + " \"a.txt\""},
+      // Found, but longer than a path Windows starts: passed over.
+      {"a program of 260 characters",
+       long_program,
+       {Searched(long_program), Counted(long_program),
+        Searched(long_program + " \"a.txt\"")},
+       ""},
+      {"no program at all",
+       "C:\\none.exe",
+       {Searched("C:\\none.exe"), Searched("C:\\none.exe \"a.txt\"")},
+       ""},
+      {"an empty path", "", {Searched(""), Searched(" \"a.txt\"")}, ""},
+  };
+  ExpectStarts(cases, [&](FakePlatform& platform) {
+    platform.files[planted] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files[long_program] = FILE_ATTRIBUTE_ARCHIVE;
+  });
+}
+
+TEST(LauncherMainTest, StartsNothingThatLeadsBackToTheLauncherItself) {
   const std::string own = kFakeLauncherPath;
   const std::string link = "C:\\Links\\editor.exe";
   const std::string copy = "C:\\Copy\\notepad.exe";
   const std::string other_notepad = "C:\\Tools\\notepad.exe";
   const std::string other_volume = "D:\\ed.exe";
+  const std::string other_high_index = "C:\\Tools\\high.exe";
+  const std::string elsewhere = "C:\\Windows\\System32\\ed.exe";
   const std::string message;  // started: none
-  const struct {
-    const char* name;
-    std::string value;
-    std::string name_looked_up;
-    std::string found;  // the file the lookup finds, if any
-    std::string started;
-  } cases[] = {
-      {"its own path", own, own, own, message},
-      {"quoted", "\"" + own + "\"", own, own, message},
-      {"without .exe", "C:\\zarvo\\notepad", "C:\\zarvo\\notepad", own,
+  const StartCase cases[] = {
+      {"its own path", own, Found(own), message},
+      {"quoted", "\"" + own + "\"", Found(own), message},
+      {"without .exe", "C:\\zarvo\\notepad", Found("C:\\zarvo\\notepad", own),
        message},
-      {"a hard link to it", link, link, link, message},
-      {"its name, found in its own folder first", "notepad.exe", "notepad.exe",
-       own, message},
-      {"its name without .exe", "notepad", "notepad", own, message},
+      {"a hard link to it", link, Found(link), message},
+      {"its name, found in its own folder first", "notepad.exe",
+       Found("notepad.exe", own), message},
+      {"its name without .exe", "notepad", Found("notepad", own), message},
+      // What the start runs, not the stored value, is looked at.
+      {"its name with a blank behind", "notepad ",
+       Calls{AskedAbout("notepad ")} + Found("notepad", own), message},
+      {"its path with a tab behind", own + "\t",
+       Calls{AskedAbout(own + "\t")} + Found(own), message},
+      {"quoted, with a blank behind", "\"" + own + "\" ", Found(own), message},
+      {"an unclosed quote", "\"" + own, Found(own), message},
+      {"an option behind its path", own + " -n",
+       Calls{AskedAbout(own + " -n")} + Found(own), message},
+      {"a head that the start completes to it", "C:\\zarvo\\notepad x",
+       Calls{AskedAbout("C:\\zarvo\\notepad x")} +
+           Found("C:\\zarvo\\notepad", own),
+       message},
       // Other files: the editor starts. A copy of the launcher then finds
       // itself, one start later.
-      {"another copy of it", copy, copy, copy, copy + " \"a.txt\""},
+      {"another copy of it", copy, Found(copy), copy + " \"a.txt\""},
       {"an editor that carries the name notepad.exe", other_notepad,
-       other_notepad, other_notepad, other_notepad + " \"a.txt\""},
-      {"a name found elsewhere", "ed.exe", "ed.exe",
-       "C:\\Windows\\System32\\ed.exe", "ed.exe \"a.txt\""},
+       Found(other_notepad), other_notepad + " \"a.txt\""},
+      {"a name found elsewhere", "ed.exe", Found("ed.exe", elsewhere),
+       "ed.exe \"a.txt\""},
       {"a file of another volume with the launcher's index", other_volume,
-       other_volume, other_volume, other_volume + " \"a.txt\""},
-      // The start, not this check, finds the program of such a value.
-      {"an option behind its path", own + " -n", own + " -n", "",
-       own + " -n \"a.txt\""},
+       Found(other_volume), other_volume + " \"a.txt\""},
+      {"a file whose index differs from the launcher's in its high half",
+       other_high_index, Found(other_high_index),
+       other_high_index + " \"a.txt\""},
   };
-  for (const auto& c : cases) {
-    FakePlatform& platform = ResetFakePlatform(c.value + '\0');
+  ExpectStarts(cases, [&](FakePlatform& platform) {
     platform.files[link] = FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
     platform.files[copy] = FILE_ATTRIBUTE_ARCHIVE;
     platform.files[other_notepad] = FILE_ATTRIBUTE_ARCHIVE;
     platform.files[other_volume] =
         FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex, 0xD15C);
-    platform.files["C:\\Windows\\System32\\ed.exe"] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files[other_high_index] = FakeFile(
+        FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex, FakeFile::kFakeVolume, 1);
+    platform.files[elsewhere] = FILE_ATTRIBUTE_ARCHIVE;
+  });
+}
+
+// What can't be identified is taken for another file than the launcher's:
+// the editor is started.
+TEST(LauncherMainTest, StartsTheEditorWhenAFileCannotBeIdentified) {
+  const std::string link = "C:\\Links\\editor.exe";
+  const Calls link_opened_and_asked =
+      Calls{Searched(link), Counted(link)} + Identified(link);
+  const struct {
+    const char* name;
+    void (*unidentified)(FakePlatform& platform);
+    Calls looked_up;
+  } cases[] = {
+      // A hard link to the launcher, whose own path no longer opens.
+      {"its own file",
+       [](FakePlatform& platform) { platform.files.erase(kFakeLauncherPath); },
+       link_opened_and_asked + Calls{"GetModuleFileNameA(NULL, pointer, 780)",
+                                     Opened(kFakeLauncherPath)}},
+      // Without the check the junk left in both would be alike.
+      {"the information of an opened file",
+       [](FakePlatform& platform) { platform.file_information_fails = true; },
+       link_opened_and_asked + Calls{AskedAbout(link)}},
+      // Files that have no index, on one volume, as Wine gives them where
+      // no drive letter leads.
+      {"an index of 0",
+       [](FakePlatform& platform) {
+         for (const char* path : {kFakeLauncherPath, "C:\\Links\\editor.exe"}) {
+           platform.files[path].index = 0;
+           platform.files[path].no_index = true;
+         }
+       },
+       link_opened_and_asked + Calls{AskedAbout(link)}},
+  };
+  for (const auto& c : cases) {
+    FakePlatform& platform = ResetFakePlatform(link + '\0');
+    platform.files[link] = FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
+    c.unidentified(platform);
     EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
-    Calls expected = ReadAndLookedUp(c.value, c.name_looked_up, c.found);
-    if (c.started.empty()) {
-      expected = expected + kMessageRoad;
+    EXPECT_EQ(kRead + c.looked_up + StartedRoad(link + " \"a.txt\""),
+              platform.calls)
+        << c.name;
+  }
+}
+
+TEST(LauncherMainTest, HandsOnTheCountOfLaunchersAndStopsAtTheFifth) {
+  const struct {
+    const char* name;
+    const char* before;     // the count in the environment, or NULL for none
+    const char* handed_on;  // the count handed on, or NULL for the message
+  } cases[] = {
+      {"the first", NULL, "1"},
+      {"after none", "0", "1"},
+      {"the second", "1", "2"},
+      {"the fourth", "3", "4"},
+      {"the fifth", "4", NULL},
+      {"after many", "17", NULL},
+      {"after nine digits", "999999999", NULL},
+      {"leading zeros", "0003", "4"},
+      // Text that is no count is taken as none.
+      {"empty", "", "1"},
+      {"a letter", "x", "1"},
+      {"a digit and a letter", "4x", "1"},
+      {"a sign", "-4", "1"},
+      {"a blank in front", " 4", "1"},
+      {"more than nine digits", "0000000004", "1"},
+  };
+  for (const auto& c : cases) {
+    FakePlatform& platform = ResetWithEditor();
+    if (c.before != NULL)
+      platform.environment[kCount] = c.before;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
+    Calls expected = kRead + Found(kEditor);
+    if (c.handed_on == NULL) {
+      expected = expected + Calls{HandedOn()[0]} + kMessageRoad;
+      EXPECT_EQ(c.before, platform.environment[kCount]) << c.name;
     } else {
-      // A path with a blank is quoted if it names a file as a whole.
-      if (c.value.find(' ') != std::string::npos)
-        expected.push_back(AskedAbout(c.value));
-      expected = expected + Calls{Started(c.started), kClose};
+      expected = expected + HandedOn(c.handed_on) +
+                 Calls{Started(std::string(kEditor) + " \"a.txt\""), kClose};
+      EXPECT_EQ(c.handed_on, platform.environment[kCount]) << c.name;
     }
     EXPECT_EQ(expected, platform.calls) << c.name;
   }
 }
 
-TEST(LauncherMainTest, StartsTheEditorWhenItsOwnFileCannotBeIdentified) {
-  // A hard link to the launcher, whose own path no longer opens: with
-  // nothing to compare, the editor is started.
-  const std::string link = "C:\\Links\\editor.exe";
-  FakePlatform& platform = ResetFakePlatform(link + '\0');
-  platform.files[link] = FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
-  platform.files.erase(kFakeLauncherPath);
-  EXPECT_EQ(0, RunLauncher("a.txt"));
-  const Calls expected =
-      ReadAndLookedUp(link, link, "") + Identified(link) +
-      Calls{"GetModuleFileNameA(NULL, pointer, 780)", Opened(kFakeLauncherPath),
-            Started(link + " \"a.txt\""), kClose};
-  EXPECT_EQ(expected, platform.calls);
-}
-
 TEST(LauncherMainTest, StartsTheEditorAloneWithoutATail) {
-  ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+  ResetWithEditor();
   EXPECT_EQ(0, RunLauncher(""));
-  const Calls expected =
-      ReadAndLookedUp("C:\\z.exe") + Calls{Started("C:\\z.exe"), kClose};
-  EXPECT_EQ(expected, GetFakePlatform().calls);
+  EXPECT_EQ(kRead + Found(kEditor) + StartedRoad(kEditor),
+            GetFakePlatform().calls);
 }
 
 TEST(LauncherMainTest, StartsTheEditorShownNormallyWhateverItsOwnShowState) {
   for (int show_state : {0, 1, 2, 3, 6, 7}) {
-    ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+    ResetWithEditor();
     EXPECT_EQ(0, RunLauncher("a", show_state));
-    EXPECT_EQ(Started("C:\\z.exe \"a\""), GetFakePlatform().calls[4])
+    EXPECT_EQ(Started(std::string(kEditor) + " \"a\""),
+              GetFakePlatform().calls.end()[-2])
         << show_state;
   }
 }
@@ -275,8 +382,7 @@ TEST(LauncherMainTest, StartsTheEditorShownNormallyWhateverItsOwnShowState) {
 TEST(LauncherMainTest, MissingValueShowsTheMessageThenClosesTheKey) {
   ResetFakePlatform("").value_exists = false;
   EXPECT_EQ(0, RunLauncher("a.txt"));
-  EXPECT_EQ((Calls{kOpen, kQuery, kLoadUser32, kMessage, kClose}),
-            GetFakePlatform().calls);
+  EXPECT_EQ(kRead + kMessageRoad, GetFakePlatform().calls);
 }
 
 TEST(LauncherMainTest, MissingKeyShowsTheMessageAndClosesNothing) {
@@ -287,16 +393,15 @@ TEST(LauncherMainTest, MissingKeyShowsTheMessageAndClosesNothing) {
 }
 
 TEST(LauncherMainTest, FindsTheRegistryInAdvapi32WhereKernel32LacksIt) {
-  ResetFakePlatform(std::string("C:\\z.exe\0", 9)).registry_in_kernel32 = false;
+  ResetWithEditor().registry_in_kernel32 = false;
   EXPECT_EQ(0, RunLauncher("a"));
-  const Calls expected = Calls{"LoadLibraryA(\"advapi32.dll\")"} +
-                         ReadAndLookedUp("C:\\z.exe") +
-                         Calls{Started("C:\\z.exe \"a\""), kClose};
-  EXPECT_EQ(expected, GetFakePlatform().calls);
+  EXPECT_EQ(Calls{"LoadLibraryA(\"advapi32.dll\")"} + kRead + Found(kEditor) +
+                StartedRoad(std::string(kEditor) + " \"a\""),
+            GetFakePlatform().calls);
 }
 
 TEST(LauncherMainTest, WithoutTheRegistryCallsAnywhereShowsTheMessage) {
-  FakePlatform& platform = ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+  FakePlatform& platform = ResetWithEditor();
   platform.registry_in_kernel32 = false;
   platform.registry_in_advapi32 = false;
   EXPECT_EQ(0, RunLauncher("a"));
@@ -313,8 +418,8 @@ TEST(LauncherMainTest, WithoutUser32TheMessageIsSkippedAndTheKeyStillClosed) {
 }
 
 TEST(LauncherMainTest, EditorThatDoesNotStartShowsTheMessageThenClosesTheKey) {
-  const Calls started =
-      ReadAndLookedUp("C:\\z.exe") + Calls{Started("C:\\z.exe \"a.txt\"")};
+  const Calls started = kRead + Found(kEditor) + HandedOn() +
+                        Calls{Started(std::string(kEditor) + " \"a.txt\"")};
   const Calls message = started + kMessageRoad;
   const Calls no_message = started + Calls{kClose};
   // WinExec's failures (out of memory, file or path not found, a file that
@@ -329,7 +434,7 @@ TEST(LauncherMainTest, EditorThatDoesNotStartShowsTheMessageThenClosesTheKey) {
       {33, no_message}, {0xffffffff, no_message},
   };
   for (const auto& c : cases) {
-    ResetFakePlatform(std::string("C:\\z.exe\0", 9)).win_exec_result = c.result;
+    ResetWithEditor().win_exec_result = c.result;
     EXPECT_EQ(0, RunLauncher("a.txt")) << c.result;
     EXPECT_EQ(c.calls, GetFakePlatform().calls) << c.result;
   }
@@ -346,13 +451,13 @@ std::string Repeat(const std::string& text, size_t count) {
 TEST(LauncherMainTest, CommandTooLongToStartWholeShowsTheMessage) {
   // With the path, the blank, two quotes and the NUL, one byte more than the
   // buffer holds; and a CJK name of 66,000 bytes.
-  const std::string tails[] = {std::string(CommandLineBufferSize - 11, 'a'),
-                               Repeat("\xE6\x97\xA5", 22000)};
+  const std::string tails[] = {
+      std::string(CommandLineBufferSize - strlen(kEditor) - 3, 'a'),
+      Repeat("\xE6\x97\xA5", 22000)};
   for (const std::string& tail : tails) {
-    ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+    ResetWithEditor();
     EXPECT_EQ(0, RunLauncher(tail));
-    EXPECT_EQ(ReadAndLookedUp("C:\\z.exe") + kMessageRoad,
-              GetFakePlatform().calls)
+    EXPECT_EQ(kRead + kMessageRoad, GetFakePlatform().calls)
         << tail.size() << " bytes";
   }
 }
@@ -366,13 +471,11 @@ TEST(LauncherMainTest, QuotesAroundThePathCountAgainstTheCommandsLimit) {
     platform.files[editor] = FILE_ATTRIBUTE_ARCHIVE;
     const std::string tail(tail_length, 'a');
     EXPECT_EQ(0, RunLauncher(tail));
-    const Calls read =
-        ReadAndLookedUp(editor, editor, editor) + Calls{AskedAbout(editor)};
     const Calls expected =
         tail_length == longest
-            ? read +
-                  Calls{Started("\"" + editor + "\" \"" + tail + "\""), kClose}
-            : read + kMessageRoad;
+            ? kRead + Calls{AskedAbout(editor)} + Found(editor) +
+                  StartedRoad("\"" + editor + "\" \"" + tail + "\"")
+            : kRead + Calls{AskedAbout(editor)} + kMessageRoad;
     EXPECT_EQ(expected, platform.calls) << tail_length;
   }
 }
@@ -383,23 +486,16 @@ TEST(LauncherMainTest, LongTailsReachTheEditorWhole) {
   const std::string tails[] = {std::string(32000, 'a'),
                                Repeat("\xE6\x97\xA5", 21800)};
   for (const std::string& tail : tails) {
-    ResetFakePlatform(std::string("C:\\z.exe\0", 9));
+    ResetWithEditor();
     EXPECT_EQ(0, RunLauncher(tail));
-    const Calls expected = ReadAndLookedUp("C:\\z.exe") +
-                           Calls{Started("C:\\z.exe \"" + tail + "\""), kClose};
-    EXPECT_EQ(expected, GetFakePlatform().calls) << tail.size() << " bytes";
+    EXPECT_EQ(kRead + Found(kEditor) +
+                  StartedRoad(std::string(kEditor) + " \"" + tail + "\""),
+              GetFakePlatform().calls)
+        << tail.size() << " bytes";
   }
 }
 
-struct ValueCase {
-  const char* name;
-  std::string value;  // as stored, NULs included
-  std::string path;   // the path the launcher reads, or "" when it reads none
-  bool started;       // whether the editor starts, or the message is shown
-  unsigned ansi_code_page = 65001;
-};
-
-TEST(LauncherMainTest, ReadsPathsOfUpTo259Characters) {
+TEST(LauncherMainTest, StartsProgramsOfUpTo259Characters) {
   const std::string ascii259 = PathOfUnits(259, "d");
   const std::string ascii260 = PathOfUnits(260, "d");
   // 2, 3 and 4 bytes a letter in UTF-8; the last one, outside the Basic
@@ -415,72 +511,109 @@ TEST(LauncherMainTest, ReadsPathsOfUpTo259Characters) {
   const std::string dbcs260 = PathOfUnits(260, "\xE6\x97");
   // 779 bytes: the longest a read leaves room to end, 780 the buffer.
   const std::string bytes779 = "C:\\" + Repeat("\xE6\x97\xA5", 257) + "z.exe";
-  const ValueCase cases[] = {
-      {"ASCII, 259 characters", ascii259 + '\0', ascii259, true},
-      {"ASCII, 260 characters", ascii260 + '\0', ascii260, false},
-      {"ASCII, 259 characters without a NUL", ascii259, ascii259, true},
-      {"ASCII, 260 characters without a NUL", ascii260, ascii260, false},
-      {"Cyrillic, 259 characters", cyrillic259 + '\0', cyrillic259, true},
-      {"Cyrillic, 260 characters", cyrillic260 + '\0', cyrillic260, false},
-      {"CJK, 259 characters (777 bytes)", cjk259 + '\0', cjk259, true},
-      {"CJK, 260 characters", cjk260 + '\0', cjk260, false},
-      {"CJK, 259 characters without a NUL", cjk259, cjk259, true},
-      {"emoji, 259 characters", emoji259 + '\0', emoji259, true},
-      {"emoji, 260 characters", emoji260 + '\0', emoji260, false},
+  const struct {
+    const char* name;
+    std::string value;    // as stored, NULs included
+    std::string program;  // the file the value names, or "" when none is read
+    bool started;
+    unsigned ansi_code_page;
+  } cases[] = {
+      {"ASCII, 259 characters", ascii259 + '\0', ascii259, true, 65001},
+      {"ASCII, 260 characters", ascii260 + '\0', ascii260, false, 65001},
+      {"ASCII, 259 characters without a NUL", ascii259, ascii259, true, 65001},
+      {"ASCII, 260 characters without a NUL", ascii260, ascii260, false, 65001},
+      {"Cyrillic, 259 characters", cyrillic259 + '\0', cyrillic259, true,
+       65001},
+      {"Cyrillic, 260 characters", cyrillic260 + '\0', cyrillic260, false,
+       65001},
+      {"CJK, 259 characters (777 bytes)", cjk259 + '\0', cjk259, true, 65001},
+      {"CJK, 260 characters", cjk260 + '\0', cjk260, false, 65001},
+      {"CJK, 259 characters without a NUL", cjk259, cjk259, true, 65001},
+      {"emoji, 259 characters", emoji259 + '\0', emoji259, true, 65001},
+      {"emoji, 260 characters", emoji260 + '\0', emoji260, false, 65001},
       {"double-byte code page, 259 characters", dbcs259 + '\0', dbcs259, true,
        936},
       {"double-byte code page, 260 characters", dbcs260 + '\0', dbcs260, false,
        936},
       // The same bytes in UTF-8 are 391 letters, 9 of them broken.
-      {"double-byte path read in UTF-8", dbcs259 + '\0', dbcs259, false},
+      {"double-byte path read in UTF-8", dbcs259 + '\0', dbcs259, false, 65001},
+      {"779 bytes", bytes779 + '\0', bytes779, false, 65001},
       // Too long for the buffer: not even read whole.
-      {"779 bytes", bytes779 + '\0', bytes779, false},
-      {"780 bytes without a NUL", bytes779 + 'e', "", false},
-      {"781 bytes", bytes779 + "e\0", "", false},
+      {"780 bytes without a NUL", bytes779 + 'e', "", false, 65001},
+      {"781 bytes", bytes779 + "e\0", "", false, 65001},
   };
-  for (const ValueCase& c : cases) {
-    ResetFakePlatform(c.value).ansi_code_page = c.ansi_code_page;
+  for (const auto& c : cases) {
+    FakePlatform& platform = ResetFakePlatform(c.value);
+    platform.ansi_code_page = c.ansi_code_page;
+    if (!c.program.empty())
+      platform.files[c.program] = FILE_ATTRIBUTE_ARCHIVE;
     EXPECT_EQ(0, RunLauncher("a")) << c.name;
-    Calls expected = {kOpen, kQuery};
-    if (!c.path.empty())
-      expected.push_back(Counted(c.path));
+    Calls expected = kRead;
     if (c.started)
-      expected = expected +
-                 Calls{Searched(c.path), Started(c.path + " \"a\""), kClose};
-    else
+      expected =
+          expected + Found(c.program) + StartedRoad(c.program + " \"a\"");
+    else if (!c.program.empty()) {
+      // Found and passed over; the whole command is the next name, unless
+      // it is longer than any path read.
+      expected = expected + Calls{Searched(c.program), Counted(c.program)};
+      const std::string whole = c.program + " \"a\"";
+      if (whole.size() < EditorPathReadSize)
+        expected.push_back(Searched(whole));
       expected = expected + kMessageRoad;
-    EXPECT_EQ(expected, GetFakePlatform().calls) << c.name;
+    } else {
+      expected = expected + kMessageRoad;
+    }
+    EXPECT_EQ(expected, platform.calls) << c.name;
   }
 }
 
-TEST(LauncherMainTest, ValuesOfOtherShapes) {
-  const struct {
-    const char* name;
-    std::string value;  // as stored, NULs included
-    std::string path;   // the path read
-    bool asked;         // whether the file system is asked about the path
-  } cases[] = {
-      {"short without a NUL", "C:\\z.exe", "C:\\z.exe", false},
-      {"NUL inside ends the path", std::string("C:\\z.exe\0junk\0", 14),
-       "C:\\z.exe", false},
-      // Names no program: whether it starts is the platform's to decide.
-      {"empty value", std::string("\0", 1), "", false},
-      {"empty value without a NUL", "", "", false},
-      // With blanks, and naming no file here, so used as stored.
-      {"blanks and a tab", std::string(" \t \0", 4), " \t ", true},
-      {"blanks before a path", std::string("  C:\\z.exe\0", 11), "  C:\\z.exe",
-       true},
-      {"blanks behind a path", std::string("C:\\z.exe  \0", 11), "C:\\z.exe  ",
-       true},
+// The limit is on the program's path: not on the quotes around it, nor on
+// blanks behind it or what follows it.
+TEST(LauncherMainTest,
+     QuotesAndBlanksAroundAProgramOf259CharactersAreNotCounted) {
+  const std::string path = PathOfUnits(259, "\xE6\x97\xA5");
+  const std::string quoted = "\"" + path + "\"";
+  const StartCase cases[] = {
+      {"quoted", quoted, Found(path), quoted + " \"a.txt\""},
+      {"a blank behind", path + " ",
+       Calls{AskedAbout(path + " ")} + Found(path), path + "  \"a.txt\""},
+      {"quoted, an option behind", quoted + " -n", Found(path),
+       quoted + " -n \"a.txt\""},
   };
-  for (const auto& c : cases) {
-    ResetFakePlatform(c.value);
-    EXPECT_EQ(0, RunLauncher("a")) << c.name;
-    Calls expected = ReadAndLookedUp(c.path);
-    if (c.asked)
-      expected.push_back(AskedAbout(c.path));
-    expected = expected + Calls{Started(c.path + " \"a\""), kClose};
-    EXPECT_EQ(expected, GetFakePlatform().calls) << c.name;
+  ExpectStarts(cases, [&](FakePlatform& platform) {
+    platform.files[path] = FILE_ATTRIBUTE_ARCHIVE;
+  });
+}
+
+TEST(LauncherMainTest, ValuesOfOtherShapes) {
+  const StartCase cases[] = {
+      {"short without a NUL", std::string(kEditor), Found(kEditor),
+       std::string(kEditor) + " \"a.txt\""},
+      {"NUL inside ends the path", std::string(kEditor) + '\0' + "junk",
+       Found(kEditor), std::string(kEditor) + " \"a.txt\""},
+      {"blanks and a tab",
+       " \t ",
+       {AskedAbout(" \t "), Searched(""), Searched(""), Searched(" \t"),
+        Searched(" \t"), Searched(" \t  \"a.txt\"")},
+       ""},
+      {"blanks before a path",
+       std::string("  ") + kEditor,
+       {AskedAbout(std::string("  ") + kEditor), Searched(""), Searched(""),
+        Searched(std::string("  ") + kEditor),
+        Searched(std::string("  ") + kEditor + " \"a.txt\"")},
+       ""},
+      {"blanks behind a path", std::string(kEditor) + "  ",
+       Calls{AskedAbout(std::string(kEditor) + "  ")} + Found(kEditor),
+       std::string(kEditor) + "   \"a.txt\""},
+  };
+  for (const StartCase& c : cases) {
+    // Stored exactly as given: without a NUL of its own.
+    FakePlatform& platform = ResetFakePlatform(c.value);
+    platform.files[kEditor] = FILE_ATTRIBUTE_ARCHIVE;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
+    const Calls ending =
+        c.started.empty() ? kMessageRoad : StartedRoad(c.started);
+    EXPECT_EQ(kRead + c.looked_up + ending, platform.calls) << c.name;
   }
 }
 

@@ -97,6 +97,8 @@ HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
 BOOL WINAPI GetFileInformationByHandle(HANDLE file,
                                        LPBY_HANDLE_FILE_INFORMATION info);
 BOOL WINAPI CloseHandle(HANDLE object);
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+BOOL WINAPI SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 HMODULE WINAPI LoadLibraryA(LPCSTR file_name);

@@ -236,7 +236,7 @@ HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
       (file->second.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return INVALID_HANDLE_VALUE;
   FakeFile opened = file->second;
-  if (opened.index == 0)
+  if (opened.index == 0 && opened.index_high == 0 && !opened.no_index)
     opened.index =
         static_cast<DWORD>(std::hash<std::string>()(file->first)) | 0x100;
   HANDLE handle = reinterpret_cast<HANDLE>(kFirstFile + g_open_files.size());
@@ -249,12 +249,12 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file,
   g_platform.calls.push_back("GetFileInformationByHandle(" +
                              DescribeFile(file) + ", " + Describe(info) + ")");
   auto open = g_open_files.find(file);
-  if (open == g_open_files.end())
-    return FALSE;
-  // Junk in what a caller should not compare.
+  // Junk in what a caller should not compare, and in all of it on failure.
   memset(info, 0x5A, sizeof *info);
+  if (open == g_open_files.end() || g_platform.file_information_fails)
+    return FALSE;
   info->dwVolumeSerialNumber = open->second.volume;
-  info->nFileIndexHigh = 0;
+  info->nFileIndexHigh = open->second.index_high;
   info->nFileIndexLow = open->second.index;
   return TRUE;
 }
@@ -262,6 +262,28 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file,
 BOOL WINAPI CloseHandle(HANDLE object) {
   g_platform.calls.push_back("CloseHandle(" + DescribeFile(object) + ")");
   return g_open_files.erase(object) == 1;
+}
+
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
+  g_platform.calls.push_back("GetEnvironmentVariableA(" + Quote(name) + ", " +
+                             Describe(buffer) + ", " + Describe(size) + ")");
+  auto variable = g_platform.environment.find(name);
+  if (variable == g_platform.environment.end())
+    return 0;
+  // As Windows does: the length without the NUL when it fits, else the
+  // size it needs, and the buffer left alone.
+  const std::string& value = variable->second;
+  if (value.size() >= size)
+    return value.size() + 1;
+  memcpy(buffer, value.c_str(), value.size() + 1);
+  return value.size();
+}
+
+BOOL WINAPI SetEnvironmentVariableA(LPCSTR name, LPCSTR value) {
+  g_platform.calls.push_back("SetEnvironmentVariableA(" + Quote(name) + ", " +
+                             Quote(value) + ")");
+  g_platform.environment[name] = value;
+  return TRUE;
 }
 
 UINT WINAPI WinExec(LPCSTR command_line, UINT show_command) {

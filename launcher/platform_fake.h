@@ -7,17 +7,23 @@
 
 #include "launcher/platform.h"
 
-/// A file of the fake's file system. Two paths with the same |index| on the
-/// same |volume| reach the same file, as a hard link or another name of it
-/// does; an index of 0 gives the path a file of its own.
+/// A file of the fake's file system. Two paths with the same index (its low
+/// and high half) on the same |volume| reach the same file, as a hard link or
+/// another name of it does; an index of 0 gives the path a file of its own,
+/// unless |no_index| says that its file system has none to give.
 struct FakeFile {
   FakeFile(DWORD attributes = FILE_ATTRIBUTE_ARCHIVE, DWORD index = 0,
-           DWORD volume = kFakeVolume)
-      : attributes(attributes), index(index), volume(volume) {}
+           DWORD volume = kFakeVolume, DWORD index_high = 0)
+      : attributes(attributes),
+        index(index),
+        volume(volume),
+        index_high(index_high) {}
   static const DWORD kFakeVolume = 0x5A12C0DE;
   DWORD attributes;
   DWORD index;
   DWORD volume;
+  DWORD index_high;
+  bool no_index = false;
 };
 
 /// The launcher's own file, as the fake's GetModuleFileNameA names it and
@@ -47,6 +53,12 @@ struct FakePlatform {
   /// launcher's own folder first.
   std::vector<std::string> search_folders = {
       "C:\\zarvo", "C:\\Windows\\System32", "C:\\Windows"};
+  /// Whether GetFileInformationByHandle fails on a file that opened, having
+  /// filled the structure with junk.
+  bool file_information_fails = false;
+  /// The process's environment, as GetEnvironmentVariableA reads it and
+  /// SetEnvironmentVariableA writes it.
+  std::map<std::string, std::string> environment;
   unsigned win_exec_result = 33;  ///< Anything above 31 means started.
   std::string value;  ///< The value's bytes exactly as stored, NULs included.
   std::vector<std::string> calls;
