@@ -28,8 +28,8 @@ def test_imports_only_from_kernel32(pe):
         "GetCommandLineA", "GetModuleHandleA", "GetProcAddress",
         "LoadLibraryA", "GetFileAttributesA", "MultiByteToWideChar",
         "SearchPathA", "GetModuleFileNameA", "CreateFileA",
-        "GetFileInformationByHandle", "CloseHandle", "WinExec",
-        "ExitProcess"}
+        "GetFileInformationByHandle", "CloseHandle", "GetEnvironmentVariableA",
+        "SetEnvironmentVariableA", "WinExec", "ExitProcess"}
     assert not hasattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT")
 
 

@@ -57,6 +57,15 @@ def counted(path):
     return ("MultiByteToWideChar", 0, 0, path, -1, "NULL", 0)
 
 
+def searched(name):
+    """|name| looked for as the start looks for a program."""
+    return ("SearchPathA", None, name, ".exe", READ_SIZE, "pointer", "NULL")
+
+
+def asked_about(path):
+    return ("GetFileAttributesA", path)
+
+
 def identified(path):
     """The file at |path| opened for its attributes alone, shared every way,
     OPEN_EXISTING, and identified."""
@@ -69,37 +78,45 @@ OWN_FILE_IDENTIFIED = [("GetModuleFileNameA", "NULL", "pointer", READ_SIZE)] \
     + identified(emulator.LAUNCHER)
 
 
-def looked_up(path, name=None, found=None):
-    """The calls that count the characters of |path| and look for the
-    program it names as |name|; when that finds |found|, they identify it
-    and the launcher's own file."""
-    calls = [counted(path), ("SearchPathA", None, path if name is None
-                             else name, ".exe", READ_SIZE, "pointer",
-                             "NULL")]
-    if found is not None:
-        calls += identified(found) + OWN_FILE_IDENTIFIED
-    return calls
+def found(name, path=None):
+    """The calls that look for the program |name| and find it at |path|,
+    count its characters, and identify it and the launcher's own file."""
+    path = name if path is None else path
+    return [searched(name), counted(path)] + identified(path) + \
+        OWN_FILE_IDENTIFIED
 
 
-# The default editor: it has blanks and names a file.
-EDITOR_LOOKED_UP = looked_up(EDITOR, found=EDITOR)
+LAUNCHER_COUNT = "ZARVO_LAUNCHERS"
+COUNT_READ = ("GetEnvironmentVariableA", LAUNCHER_COUNT, "pointer", 10)
+
+
+def handed_on(count="1"):
+    """The count of launchers read, and |count| handed on to the editor."""
+    return [COUNT_READ, ("SetEnvironmentVariableA", LAUNCHER_COUNT, count)]
+
+
+# The default editor: it has blanks and names a file, so it is asked about
+# and quoted.
+EDITOR_FOUND = found(EDITOR)
 
 
 def editor_started(command, registry=REGISTRY_IN_KERNEL32,
-                   looked=EDITOR_LOOKED_UP, asked=ASKED_ABOUT_EDITOR):
-    """The calls of a run that starts |command|, having looked up the path
-    as |looked| says and asked the file system what |asked| says."""
-    return START_UP + registry + [OPEN_KEY, query_value()] + looked + \
-        asked + [("WinExec", command, SW_SHOWNORMAL), CLOSE_KEY, EXIT]
+                   asked=ASKED_ABOUT_EDITOR, looked=EDITOR_FOUND, count="1"):
+    """The calls of a run that starts |command|, having asked the file system
+    what |asked| says, looked up the program as |looked| says, and handed on
+    |count|."""
+    return START_UP + registry + [OPEN_KEY, query_value()] + asked + \
+        looked + handed_on(count) + \
+        [("WinExec", command, SW_SHOWNORMAL), CLOSE_KEY, EXIT]
 
 
-def message_shown(key_opened=True, looked=(), asked=()):
+def message_shown(key_opened=True, asked=(), looked=()):
     """The calls of a run that shows the message and starts nothing, having
-    looked up the path as |looked| says and asked the file system what
-    |asked| says."""
+    asked the file system what |asked| says and looked up the program as
+    |looked| says."""
     return START_UP + REGISTRY_IN_KERNEL32 + [
         OPEN_KEY, query_value("key" if key_opened else "NULL")] + \
-        list(looked) + list(asked) + MESSAGE_BOX + \
+        list(asked) + list(looked) + MESSAGE_BOX + \
         ([CLOSE_KEY] if key_opened else []) + [EXIT]
 
 
@@ -133,73 +150,97 @@ def path_of(length, letter="d", end="z.exe"):
 # As many characters as a path may have, with a blank, three bytes a letter
 # but for the ASCII ones.
 LONGEST_WITH_A_BLANK = path_of(259, "日", " \\z.exe")
+FIRST_HEAD = searched("C:\\Program")  # of EDITOR, unquoted
 
-# (case, ZarvoPath, what the file system holds, the command started)
+# (case, ZarvoPath, what the file system holds, what is looked up after the
+# path was asked about, the command started or None for the message)
 EDITOR_PATHS = [
     ("blanks, names a file", EDITOR, {EDITOR: emulator.FILE},
-     QUOTED_EDITOR + ' "a.txt"'),
+     found(EDITOR), QUOTED_EDITOR + ' "a.txt"'),
+    # Unquoted, each head in turn, as the start tries them: the folder is
+    # passed over, and no program is found.
     ("blanks, names a folder", EDITOR, {EDITOR: emulator.FOLDER},
-     EDITOR + ' "a.txt"'),
-    ("blanks, names nothing", EDITOR, {}, EDITOR + ' "a.txt"'),
+     [FIRST_HEAD, searched(EDITOR), counted(EDITOR), identified(EDITOR)[0],
+      asked_about(EDITOR), searched(EDITOR + ' "a.txt"')], None),
+    ("blanks, names nothing", EDITOR, {},
+     [FIRST_HEAD, searched(EDITOR), searched(EDITOR + ' "a.txt"')], None),
     ("an option behind the path", EDITOR + " -n", {EDITOR: emulator.FILE},
-     EDITOR + ' -n "a.txt"'),
+     [FIRST_HEAD] + found(EDITOR), EDITOR + ' -n "a.txt"'),
     ("a tab, names a file", "C:\\My\tEditor\\z.exe",
      {"C:\\My\tEditor\\z.exe": emulator.FILE},
-     '"C:\\My\tEditor\\z.exe" "a.txt"'),
+     found("C:\\My\tEditor\\z.exe"), '"C:\\My\tEditor\\z.exe" "a.txt"'),
     ("a UTF-8 path with blanks", "C:\\Мой редактор\\z.exe",
      {"C:\\Мой редактор\\z.exe": emulator.FILE},
-     '"C:\\Мой редактор\\z.exe" "a.txt"'),
+     found("C:\\Мой редактор\\z.exe"), '"C:\\Мой редактор\\z.exe" "a.txt"'),
     ("259 characters with a blank, names a file", LONGEST_WITH_A_BLANK,
-     {LONGEST_WITH_A_BLANK: emulator.FILE},
+     {LONGEST_WITH_A_BLANK: emulator.FILE}, found(LONGEST_WITH_A_BLANK),
      '"' + LONGEST_WITH_A_BLANK + '" "a.txt"'),
 ]
 
 
-@pytest.mark.parametrize("path, files, command",
+@pytest.mark.parametrize("path, files, looked, command",
                          [case[1:] for case in EDITOR_PATHS],
                          ids=[case[0] for case in EDITOR_PATHS])
 def test_path_with_blanks_is_quoted_when_it_names_a_file(pe, path, files,
-                                                         command):
-    kind = files.get(path)
-    looked = looked_up(path, found=path if kind == emulator.FILE else None)
-    if kind == emulator.FOLDER:
-        looked += [identified(path)[0]]  # a folder does not open
-    assert run(pe, value=path.encode() + b"\0", files=files) == \
-        editor_started(command, looked=looked,
-                       asked=[("GetFileAttributesA", path)])
+                                                         looked, command):
+    asked = [asked_about(path)]
+    expected = message_shown(asked=asked, looked=looked) if command is None \
+        else editor_started(command, asked=asked, looked=looked)
+    assert run(pe, value=path.encode() + b"\0", files=files) == expected
 
 
 def test_path_quoted_by_the_user_is_used_as_stored(pe):
     assert run(pe, value=QUOTED_EDITOR.encode() + b"\0") == editor_started(
-        QUOTED_EDITOR + ' "a.txt"',
-        looked=looked_up(QUOTED_EDITOR, name=EDITOR, found=EDITOR), asked=[])
+        QUOTED_EDITOR + ' "a.txt"', asked=[])
 
 
-# (case, ZarvoPath, the name looked up, the file it finds)
+# (case, ZarvoPath, what the file system is asked about it, the name looked
+# up, the file it finds)
 BACK_TO_THE_LAUNCHER = [
-    ("its own path", emulator.LAUNCHER, emulator.LAUNCHER, emulator.LAUNCHER),
-    ("its name, found in its own folder first", "notepad", "notepad",
+    ("its own path", emulator.LAUNCHER, [], emulator.LAUNCHER,
      emulator.LAUNCHER),
-    ("a hard link to it", "C:\\Links\\editor.exe", "C:\\Links\\editor.exe",
-     "C:\\Links\\editor.exe"),
+    ("its name, found in its own folder first", "notepad", [], "notepad",
+     emulator.LAUNCHER),
+    ("a hard link to it", "C:\\Links\\editor.exe", [],
+     "C:\\Links\\editor.exe", "C:\\Links\\editor.exe"),
+    # The start's head, not the whole value, leads back.
+    ("a head that the start completes to it", "C:\\zarvo\\notepad x",
+     [asked_about("C:\\zarvo\\notepad x")], "C:\\zarvo\\notepad",
+     emulator.LAUNCHER),
 ]
 
 
-@pytest.mark.parametrize("value, name, found",
+@pytest.mark.parametrize("value, asked, name, found_file",
                          [case[1:] for case in BACK_TO_THE_LAUNCHER],
                          ids=[case[0] for case in BACK_TO_THE_LAUNCHER])
-def test_path_back_to_the_launcher_shows_the_message(pe, value, name, found):
+def test_path_back_to_the_launcher_shows_the_message(pe, value, asked, name,
+                                                     found_file):
     trace = run(pe, value=value.encode() + b"\0",
                 files={"C:\\Links\\editor.exe": emulator.FILE},
                 indexes={"C:\\Links\\editor.exe": emulator.LAUNCHER_INDEX})
-    assert trace == message_shown(looked=looked_up(value, name, found))
+    assert trace == message_shown(asked=asked,
+                                  looked=found(name, found_file))
 
 
 def test_another_file_of_the_launchers_name_is_started(pe):
     editor = "C:\\Tools\\notepad.exe"
     assert run(pe, value=editor.encode() + b"\0",
                files={editor: emulator.FILE}) == editor_started(
-        editor + ' "a.txt"', looked=looked_up(editor, found=editor), asked=[])
+        editor + ' "a.txt"', asked=[], looked=found(editor))
+
+
+@pytest.mark.parametrize("before, handed_on_count", [
+    (None, "1"), ("3", "4"), ("4", None), ("12", None), ("x", "1")])
+def test_count_of_launchers_handed_on_and_the_fifth_stopped(
+        pe, before, handed_on_count):
+    environment = {} if before is None else {LAUNCHER_COUNT: before}
+    trace = run(pe, environment=environment)
+    if handed_on_count is None:
+        assert trace == message_shown(asked=ASKED_ABOUT_EDITOR,
+                                      looked=EDITOR_FOUND + [COUNT_READ])
+    else:
+        assert trace == editor_started(QUOTED_EDITOR + ' "a.txt"',
+                                       count=handed_on_count)
 
 
 def test_registry_found_only_in_advapi32_as_on_older_windows(pe):
@@ -214,7 +255,7 @@ def test_registry_found_nowhere_shows_the_message(pe):
         START_UP + REGISTRY_IN_ADVAPI32 + MESSAGE_BOX + [EXIT]
 
 
-# (case, ZarvoPath's bytes or None for none, the path read and counted or
+# (case, ZarvoPath's bytes or None for none, the program's path it names or
 # None, whether it is started)
 VALUES = [
     ("259 characters", path_of(259).encode() + b"\0", path_of(259), True),
@@ -245,12 +286,16 @@ VALUES = [
                          ids=[case[0] for case in VALUES])
 def test_editor_path_values(pe, value, path, started):
     if started:
-        expected = editor_started(path + ' "a.txt"', looked=looked_up(path),
-                                  asked=[])
+        expected = editor_started(path + ' "a.txt"', asked=[],
+                                  looked=found(path))
+    elif path is not None:
+        # Found, longer than a path Windows starts, and passed over.
+        expected = message_shown(looked=[searched(path), counted(path),
+                                         searched(path + ' "a.txt"')])
     else:
-        expected = message_shown(looked=[] if path is None else
-                                 [counted(path)])
-    assert run(pe, value=value) == expected
+        expected = message_shown()
+    files = {} if path is None else {path: emulator.FILE}
+    assert run(pe, value=value, files=files) == expected
 
 
 def test_missing_key_shows_the_message_and_closes_nothing(pe):
@@ -284,5 +329,5 @@ def test_longest_command_that_is_started(pe, command_length, started):
     # The quoted path, the blank and the quotes take the rest; a NUL follows.
     tail = "a" * (command_length - len(QUOTED_EDITOR) - 3)
     expected = editor_started(QUOTED_EDITOR + ' "' + tail + '"') if started \
-        else message_shown(looked=EDITOR_LOOKED_UP, asked=ASKED_ABOUT_EDITOR)
+        else message_shown(asked=ASKED_ABOUT_EDITOR)
     assert run(pe, "notepad.exe " + tail) == expected

@@ -64,6 +64,8 @@ CALLS = [
     ("kernel32.dll", "CreateFileA", 7),
     ("kernel32.dll", "GetFileInformationByHandle", 2),
     ("kernel32.dll", "CloseHandle", 1),
+    ("kernel32.dll", "GetEnvironmentVariableA", 3),
+    ("kernel32.dll", "SetEnvironmentVariableA", 2),
     ("kernel32.dll", "WinExec", 2),
     ("kernel32.dll", "ExitProcess", 1),
     # Also in KERNEL32 from Windows 7 on; where the model offers them is
@@ -97,6 +99,8 @@ class Windows:
     search_folders: tuple = ("C:\\zarvo", "C:\\windows\\system32",
                              "C:\\windows")
     ansi_code_page: int = CP_UTF8  # as the launcher's manifest asks
+    # The process's environment: name, value.
+    environment: dict = dataclasses.field(default_factory=dict)
 
 
 FILE, FOLDER = FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_DIRECTORY
@@ -446,6 +450,27 @@ class Run:
     def CloseHandle(self, handle):
         self.trace.append(("CloseHandle", self.handle(handle)))
         return 1 if self.open_files.pop(handle, None) is not None else 0
+
+    def GetEnvironmentVariableA(self, name, buffer, size):
+        name = self.string(name)
+        self.trace.append(("GetEnvironmentVariableA", name,
+                           self.pointer(buffer), size))
+        value = self.windows.environment.get(name)
+        if value is None:
+            return 0
+        # The length without the NUL when it fits, else the size it needs.
+        value = value.encode("utf-8")
+        if len(value) >= size:
+            return len(value) + 1
+        self.uc.mem_write(buffer, value + b"\0")
+        return len(value)
+
+    def SetEnvironmentVariableA(self, name, value):
+        name = self.string(name)
+        value = self.string(value)
+        self.trace.append(("SetEnvironmentVariableA", name, value))
+        self.windows.environment[name] = value
+        return 1
 
     def WinExec(self, command_line, show):
         self.trace.append(("WinExec", self.string(command_line), show))
