@@ -47,22 +47,23 @@ def wine(request, tmp_path_factory, display):
 @pytest.fixture(autouse=True)
 def prefix_as_found(request):
     """Each test that runs programs in a prefix begins with no editor's record
-    left by an earlier test, in any file: the prefix is shared by every test
-    of its build. It must leave no launcher running and no message box up,
-    or the tests after it would see them: either is ended, and the test
-    fails."""
+    left by an earlier test, in any file, and sees only the processes that
+    it starts: the prefix is shared by every test of its build. It must
+    leave nothing that it started running and no message box up, or the
+    tests after it would see them: either is ended, and the test fails."""
     if "wine" not in request.fixturenames:
         yield
         return
     wine = request.getfixturevalue("wine")
-    wine.forget_record()
+    wine.begin_test()
     yield
     boxes = wine.boxes()
     if boxes:
         wine.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION, "5000")
-    launchers_ended = wine.wait_until_none_runs("notepad.exe")
-    if not launchers_ended:
+    all_ended = wine.wait_until_all_ended()
+    running = wine.running()
+    if not all_ended:
         wine.end_every_process()
-    assert not boxes and launchers_ended, \
-        "left behind: %d message boxes; launchers still running: %s" % (
-            len(boxes), not launchers_ended)
+    assert not boxes and all_ended, \
+        "left behind: %d message boxes; still running: %r" % (len(boxes),
+                                                               running)

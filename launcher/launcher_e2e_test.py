@@ -94,6 +94,22 @@ def test_editor_path_is_started(wine, editor_path, editor_build, head):
                                       head + ' "my notes.txt"')
 
 
+# The limit of 259 characters is on the program's path, not on what the
+# value holds around it.
+@pytest.mark.parametrize("value, command", [
+    pytest.param('"%s"' % long_path(259), '"%s" "a.txt"' % long_path(259),
+                 id="quoted"),
+    pytest.param('"%s" -n' % long_path(259), '"%s" -n "a.txt"'
+                 % long_path(259), id="quoted, an option behind"),
+])
+def test_259_character_path_with_more_in_the_value_is_started(wine, value,
+                                                              command):
+    wine.install("recorder.exe", long_path(259))
+    wine.configure(value)
+    assert wine.launch("notepad.exe a.txt") == 0
+    assert wine.started_program() == (SW_SHOWNORMAL, long_path(259), command)
+
+
 # (case, the editor's path, ZarvoPath, a program that Windows would find
 # first were the path handed on unquoted, the command the editor gets)
 PLANTED_PROGRAMS = [
@@ -163,25 +179,24 @@ def value_of_260_cjk_characters(wine):
     wine.configure(path)
 
 
-# The names the launcher runs under in these tests: Wine names a process
-# after the file name its command line begins with, as it stands there.
+# A line of launchers that start each other ends at the fifth.
+MOST_LAUNCHERS = 5
 HARD_LINK = r"C:\zarvo\links\editor.exe"
-LAUNCHER_NAMES = ("notepad.exe", "notepad", "editor.exe")
 
 
-def wait_for_the_box(wine, launchers_before, hops):
+def wait_for_the_box(wine, hops):
     """Waits for the launcher's message box; gives its X windows. Fails at
-    once when more launchers than the first and |hops| more have started
-    since |launchers_before| ran: a chain of launchers that start each
-    other, which is then ended."""
+    once when more launchers than the first and |hops| more have started in
+    this test: a line of launchers that start each other, which is then
+    ended."""
     def boxes_unless_a_chain():
         boxes = wine.boxes()
         if not boxes:
-            started = wine.started_ids(*LAUNCHER_NAMES) - launchers_before
+            started = wine.launchers_started()
             if len(started) > 1 + hops:
                 wine.end_every_process()
-                raise AssertionError("launchers start each other: %d so far"
-                                     % len(started))
+                raise AssertionError("launchers start each other: %r so far"
+                                     % [launcher.name for launcher in started])
         return boxes
 
     boxes = wait_until(boxes_unless_a_chain)
@@ -190,18 +205,11 @@ def wait_for_the_box(wine, launchers_before, hops):
     return boxes
 
 
-def start_watched(start):
-    """Runs |start|, which starts a program that starts the launcher;
-    gives what it gives and the launchers that had started before."""
-    launchers_before = Wine.started_ids(*LAUNCHER_NAMES)
-    return start(), launchers_before
-
-
-def expect_message_box(wine, launcher, launchers_before, hops=0):
+def expect_message_box(wine, launcher, hops=0):
     """Checks that one message box is up, that |launcher|, a running
     process, waits on it unless the box is |hops| launchers further on,
     checks what it shows, and presses OK."""
-    boxes = wait_for_the_box(wine, launchers_before, hops)
+    boxes = wait_for_the_box(wine, hops)
     assert len(boxes) == 1, boxes
     if hops == 0:
         assert launcher.poll() is None, \
@@ -219,16 +227,18 @@ def expect_message_box(wine, launcher, launchers_before, hops=0):
 
 def expect_one_message_and_nothing_more(wine, start, hops=0):
     """Runs |start|, which starts a process that ends with 0 and starts the
-    launcher or is it; checks the launcher's message box and presses OK.
-    Then checks that nothing else is shown, no launcher runs any more, and
-    no editor was started. Gives the process."""
-    process, launchers_before = start_watched(start)
-    expect_message_box(wine, process, launchers_before, hops)
+    launcher; checks the launcher's message box and presses OK. Then checks
+    that nothing else is shown, nothing the test started runs any more, that
+    no editor was started, and that the launcher started |hops| more. Gives
+    the process."""
+    process = start()
+    expect_message_box(wine, process, hops)
     assert process.wait(timeout=SLOW_START) == 0
-    for name in LAUNCHER_NAMES:
-        assert wine.wait_until_none_runs(name), "launchers still run"
+    assert wine.wait_until_all_ended(), "still running: %r" % wine.running()
     assert wine.boxes() == []
     assert wine.nothing_started()
+    launchers = wine.launchers_started()
+    assert len(launchers) == 1 + hops, launchers
     return process
 
 
@@ -276,6 +286,13 @@ BACK_TO_THE_LAUNCHER = [
     ("its path without .exe", r"C:\zarvo\notepad", 0),
     ("quoted", '"%s"' % LAUNCHER, 0),
     ("a hard link", hard_link, 0),
+    # What the start runs from the command, not the value as a whole.
+    ("its name with a blank behind", "notepad ", 0),
+    ("its path with a tab behind", LAUNCHER + "\t", 0),
+    ("quoted, with a blank behind", '"%s" ' % LAUNCHER, 0),
+    ("an unclosed quote", '"' + LAUNCHER, 0),
+    ("an option behind its path", LAUNCHER + " -n", 0),
+    ("a head that the start completes to it", r"C:\zarvo\notepad x", 0),
     # A different file: it starts once, and then finds itself.
     ("another copy", copy, 1),
 ]
@@ -287,6 +304,46 @@ BACK_TO_THE_LAUNCHER = [
 def test_path_back_to_the_launcher_shows_the_message_once(wine, value, hops):
     wine.configure(value(wine) if callable(value) else value)
     expect_message_and_nothing_started(wine, "notepad.exe a.txt", hops)
+
+
+def test_batch_file_that_runs_the_launcher_ends_at_the_fifth(wine):
+    # No look at the command sees through a batch file: the count of
+    # launchers each hands on ends the line.
+    batch = r"C:\zarvo\again.cmd"
+    wine.host_path(batch).write_bytes(b'@"%s" %%*\r\n' % LAUNCHER.encode())
+    wine.configure(batch)
+    expect_message_and_nothing_started(wine, "notepad.exe a.txt",
+                                       hops=MOST_LAUNCHERS - 1)
+
+
+@pytest.fixture
+def editor_starts_the_launcher_again(wine):
+    """Makes each recorder start the launcher again with a file of its own,
+    |times| times in a line, as an editor that opens a file through Notepad
+    does. Gives a function that sets |times|."""
+    def again(times):
+        wine.env["ZARVO_AGAIN"] = str(times)
+        wine.env["ZARVO_AGAIN_COMMAND"] = LAUNCHER + " again.txt"
+    yield again
+    del wine.env["ZARVO_AGAIN"], wine.env["ZARVO_AGAIN_COMMAND"]
+
+
+def test_editor_may_start_the_launcher_again_four_deep(
+        wine, editor_starts_the_launcher_again):
+    editor_starts_the_launcher_again(MOST_LAUNCHERS - 2)
+    wine.configure(RECORDER)
+    assert wine.launch("notepad.exe a.txt") == 0
+    # Each editor sees the launchers in its line, counted.
+    records = [wine.editor_record(again) for again in range(4)]
+    assert records == [
+        (SW_SHOWNORMAL, RECORDER, 1, RECORDER + ' "a.txt"'),
+        (SW_SHOWNORMAL, RECORDER, 2, RECORDER + ' "again.txt"'),
+        (SW_SHOWNORMAL, RECORDER, 3, RECORDER + ' "again.txt"'),
+        (SW_SHOWNORMAL, RECORDER, 4, RECORDER + ' "again.txt"'),
+    ]
+    assert wine.wait_until_all_ended(), "still running: %r" % wine.running()
+    assert wine.boxes() == []
+    assert len(wine.launchers_started()) == 4
 
 
 def loaded_dlls(listing):
@@ -315,9 +372,8 @@ def test_starting_the_editor_loads_no_dll_an_empty_program_does_not(wine):
 
 def test_message_box_loads_user32_when_it_is_needed(wine):
     missing_value(wine)
-    lister, launchers_before = start_watched(
-        lambda: wine.start(r"C:\zarvo\dll_lister.exe", LAUNCHER, "a.txt"))
-    expect_message_box(wine, lister, launchers_before)
+    lister = wine.start(r"C:\zarvo\dll_lister.exe", LAUNCHER, "a.txt")
+    expect_message_box(wine, lister)
     assert lister.wait(timeout=SLOW_START) == 0
     launcher_dlls, exit_code = loaded_dlls(
         lister.output.read_text(errors="replace"))
@@ -422,5 +478,18 @@ def test_system32_editor_named_in_place_shows_the_message_once(wine,
     # reaches SysWOW64's file through that path.
     wine.configure(r"C:\Windows\System32\notepad.exe")
     for loader in callers(wine):
+        wine.begin_test()
         expect_one_message_and_nothing_more(
             wine, lambda: wine.start("notepad", "a.txt", loader=loader))
+
+
+def test_system32_editor_through_sysnative_shows_the_message(wine, in_place):
+    # The real System32's file, which the 32-bit launcher can only open as
+    # SysWOW64's: another file to it, and the count of launchers ends the
+    # line. A 64-bit program has no Sysnative.
+    wine.configure(r"C:\Windows\Sysnative\notepad.exe")
+    hops = MOST_LAUNCHERS - 1 if wine.build == "i686" else 0
+    for loader in callers(wine):
+        wine.begin_test()
+        expect_one_message_and_nothing_more(
+            wine, lambda: wine.start("notepad", "a.txt", loader=loader), hops=hops)

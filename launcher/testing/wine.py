@@ -15,6 +15,8 @@ every prefix is a WoW64 prefix: it runs the 32-bit launcher as 64-bit Windows
 does, with a SysWOW64 folder beside System32.
 """
 
+import collections
+import ctypes
 import itertools
 import os
 import shutil
@@ -66,11 +68,19 @@ def wait_until(condition, wait=SLOW_START):
         time.sleep(0.05)
 
 
-# The programs that Wine itself keeps running in a prefix.
+# The programs that Wine itself runs in a prefix: its services, and
+# wineboot, which the first process of a new server starts.
 WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe",
                  "svchost.exe", "rpcss.exe", "explorer.exe", "conhost.exe",
-                 "wineserver", "wineserver64"}
+                 "wineboot.exe", "winemenubuilder", "wineserver",
+                 "wineserver64"}
 KEY = "HKCU\\" + EDITOR_KEY
+# The programs, but for the launcher, that a test's programs start: the
+# editor, the helpers, and Wine's programs that start others (start.exe
+# starts a program named without its path).
+NOT_LAUNCHERS = {"recorder.exe", "starter.exe", "box_reader.exe",
+                 "dll_lister.exe", "version_reader.exe", "empty.exe",
+                 "cmd.exe", "conhost.exe", "start.exe", "reg.exe"}
 
 
 def runs_32_bit_programs():
@@ -98,6 +108,9 @@ class Wine:
         self.build = build
         self.output_numbers = itertools.count()
         self.record_numbers = itertools.count()
+        # The sessions of the programs that the current test started: each
+        # starts in a session of its own, and what it starts stays in it.
+        self.sessions = set()
         self.forget_record()
 
     def host_path(self, windows_path):
@@ -128,7 +141,9 @@ class Wine:
             process = subprocess.Popen(
                 [*NO_RANDOM_LAYOUT, loader, *args], env=self.env,
                 stdin=subprocess.DEVNULL, stdout=file,
-                stderr=error_file if errors_apart else subprocess.STDOUT)
+                stderr=error_file if errors_apart else subprocess.STDOUT,
+                start_new_session=True)
+        self.sessions.add(process.pid)
         process.output = output
         process.errors = errors
         return process
@@ -220,30 +235,47 @@ class Wine:
 
     def started_program(self):
         """The show state, the program's own path and the command line of the
-        program started as the editor, or None when none started.
+        program started as the editor, or None when none started."""
+        record = self.editor_record()
+        return None if record is None else (record[0], record[1], record[3])
+
+    def editor_record(self, again=0):
+        """What the editor wrote: its show state, its own path, the count of
+        launchers its environment carries (None for none) and its command
+        line; or None when no editor started. |again| is how many editors
+        came before it in a line of editors that start the launcher again.
 
         Each test begins with no record, and the recorder writes its record
-        whole or not at all, so the first record seen is this test's."""
-        record = self.host_path(self.env["ZARVO_RECORD"])
-        if not wait_until(record.exists):
+        whole or not at all, so the first record seen is this test's. A
+        message box instead fails the test at once."""
+        record = self.host_path(self.env["ZARVO_RECORD"] + ".again" * again)
+        box_checks = itertools.count()
+
+        def recorded():
+            if record.exists():
+                return True
+            # Asking the display costs a process: not at every look.
+            if next(box_checks) % 10 == 9 and self.boxes():
+                _, box = self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
+                                  "5000")
+                raise AssertionError("a message box instead of the editor: "
+                                     + box)
+            return False
+
+        if not wait_until(recorded):
             return None
-        show_state, program, command_line = record.read_bytes().decode(
-            "utf-8").split("\n", 2)
-        return int(show_state), program, command_line
+        show_state, program, launchers, command_line = \
+            record.read_bytes().decode("utf-8").split("\n", 3)
+        return (int(show_state), program,
+                None if launchers == "-" else int(launchers), command_line)
 
     def nothing_started(self):
         """Whether no editor was started. Asked once the program that could
         have started one has ended: any program it started runs by then, so
-        once the prefix runs nothing but Wine's own services, an editor
-        would have written its record."""
-        running = []
-
-        def only_wine_services():
-            running[:] = [name for name in self.process_names().values()
-                          if name not in WINE_SERVICES]
-            return not running
-
-        assert wait_until(only_wine_services), "still running: %r" % running
+        once nothing that the test started runs any more, an editor would
+        have written its record."""
+        assert self.wait_until_all_ended(), \
+            "still running: %r" % self.running()
         return not self.host_path(self.env["ZARVO_RECORD"]).exists()
 
     def forget_record(self):
@@ -251,33 +283,46 @@ class Wine:
         from now on write to a new file."""
         self.env["ZARVO_RECORD"] = RECORDS % next(self.record_numbers)
 
+    def begin_test(self):
+        """Lets a test see only what it starts itself: no editor's record
+        from an earlier one, and only the processes that it starts from now
+        on."""
+        self.forget_record()
+        reap(self.sessions)
+        self.sessions = set()
+
+    def started(self):
+        """The processes started, directly or not, by the programs that this
+        test started, those that have ended included, but for those
+        programs themselves and Wine's own services."""
+        return [process for process in all_processes()
+                if process.session in self.sessions and
+                process.pid != process.session and
+                process.name not in WINE_SERVICES]
+
+    def launchers_started(self):
+        """The launchers among started(): every process but the editors and
+        the programs that the tests start them through. Wine names a process
+        after the head of its command line, which for a launcher may be any
+        name: none but the helpers' own are matched."""
+        return [process for process in self.started()
+                if process.name.lower() not in NOT_LAUNCHERS]
+
+    def running(self):
+        """The names of the processes of started() that still run."""
+        return [process.name for process in self.started()
+                if not process.ended]
+
+    def wait_until_all_ended(self, wait=SLOW_START):
+        """Whether, within |wait| seconds, every process that the test
+        started has ended."""
+        return wait_until(lambda: not self.running(), wait)
+
     def process_names(self):
         """{id: program name} of this prefix's running processes."""
         marker = b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
-        return {pid: name for pid, name, environment in all_processes()
-                if marker in b"\0" + environment}
-
-    def processes(self, name):
-        """The ids of this prefix's running processes of the program |name|,
-        such as notepad.exe."""
-        return [pid for pid, found in self.process_names().items()
-                if found.lower() == name.lower()[:15]]
-
-    @staticmethod
-    def started_ids(*names):
-        """The ids of the processes of the programs |names|, those that
-        ended but haven't been waited for included, in any prefix: those of
-        a chain of programs that start each other mostly have ended (and
-        this machine's init may never wait for them). The tests run programs
-        in one prefix at a time."""
-        wanted = {name.lower()[:15] for name in names}
-        return {pid for pid, name, _ in all_processes()
-                if name.lower() in wanted}
-
-    def wait_until_none_runs(self, name, wait=SLOW_START):
-        """Whether, within |wait| seconds, no process of the program |name|
-        runs in this prefix."""
-        return wait_until(lambda: not self.processes(name), wait)
+        return {process.pid: process.name for process in all_processes()
+                if marker in b"\0" + process.environment}
 
     def boxes(self):
         """The X windows of the launcher's message boxes on the display."""
@@ -309,13 +354,18 @@ class Wine:
 # loader it bears the name of the process that started it.
 PF_FORKNOEXEC = 0x40
 
+# What a process's /proc entry tells: its id, the name of its program, its
+# session, whether it has ended, and its environment.
+Process = collections.namedtuple(
+    "Process", "pid name session ended environment")
+
 
 def all_processes():
-    """(id, program name, environment) of each process /proc shows, but for
-    forks that have yet to run a program. Wine names a process after the
-    file name its command line begins with, in the letters it has there, cut
-    to 15 characters. An ended process that no one has waited for yet has no
-    environment."""
+    """Each Process that /proc shows, but for forks that have yet to run a
+    program. Wine names a process after the file name its command line
+    begins with, in the letters it has there, cut to 15 characters. A
+    process that has ended but that no one has waited for yet keeps its
+    session, and has no environment."""
     for entry in os.scandir("/proc"):
         if not entry.name.isdigit():
             continue
@@ -323,7 +373,8 @@ def all_processes():
             with open(os.path.join(entry.path, "stat"), "rb") as stat:
                 fields = stat.read()
             name, rest = fields[fields.index(b"(") + 1:].rsplit(b")", 1)
-            if int(rest.split()[6]) & PF_FORKNOEXEC:
+            state, _, _, session, _, _, flags = rest.split()[:7]
+            if int(flags) & PF_FORKNOEXEC:
                 continue
             with open(os.path.join(entry.path, "environ"), "rb") as env:
                 environment = env.read()
@@ -331,7 +382,30 @@ def all_processes():
             environment = b""
         except OSError:  # gone meanwhile, or isn't ours to read
             continue
-        yield int(entry.name), name.decode(errors="replace"), environment
+        yield Process(int(entry.name), name.decode(errors="replace"),
+                      int(session), state == b"Z", environment)
+
+
+# Wine starts a program from a double fork, so the program's parent ends at
+# once and the program becomes an orphan. Orphans come to this process
+# rather than to init, and stay until it waits for them: a test can count
+# the ones that have ended, and none is waited for by a machine's init
+# before it was counted.
+PR_SET_CHILD_SUBREAPER = 36
+ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def reap(sessions):
+    """Waits for the ended orphans of |sessions|: the processes that the
+    programs a test started have started. The programs themselves, which
+    lead their sessions, are their starters' to wait for."""
+    for process in all_processes():
+        if process.ended and process.session in sessions and \
+                process.pid != process.session:
+            try:
+                os.waitpid(process.pid, os.WNOHANG)
+            except ChildProcessError:  # not ours
+                pass
 
 
 def make_wine(prefix, display, build):
