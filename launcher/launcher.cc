@@ -1,11 +1,11 @@
 #include "launcher/launcher.h"
 
 #include "command/command.h"
+#include "launcher/editor.h"
 
 namespace {
 
 const char kEditorKey[] = "Software\\Zarvo";
-const char kEditorPathValue[] = "ZarvoPath";
 const char kMissingEditorText[] =
     "Couldn't find Zarvo.exe! Try to find this file and run it.";
 const char kMissingEditorCaption[] = "Error";
@@ -19,9 +19,6 @@ typedef LONG(WINAPI* RegOpenKeyExAFunction)(HKEY key, LPCSTR sub_key,
                                             DWORD options,
                                             REGSAM desired_access,
                                             PHKEY result);
-typedef LONG(WINAPI* RegQueryValueExAFunction)(HKEY key, LPCSTR value_name,
-                                               LPDWORD reserved, LPDWORD type,
-                                               LPBYTE data, LPDWORD data_size);
 typedef LONG(WINAPI* RegCloseKeyFunction)(HKEY key);
 typedef int(WINAPI* MessageBoxAFunction)(HWND owner, LPCSTR text,
                                          LPCSTR caption, UINT type);
@@ -37,20 +34,6 @@ void* FindCall(HMODULE module, const char* name) {
   if (module == NULL)
     return NULL;
   return reinterpret_cast<void*>(GetProcAddress(module, name));
-}
-
-bool NamesFile(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// Windows' own limit on a path, in the UTF-16 code units it converts a
-// narrow path to: in UTF-8 a character takes one to four bytes, in a
-// double-byte code page one or two, so no count of bytes gives it.
-bool FitsPathLimit(const char* path) {
-  int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, NULL, 0);
-  return characters > 0 && static_cast<size_t>(characters) <= CommandBufferSize;
 }
 
 // Identifies the file |path| names by its volume and index, which stay the
@@ -86,31 +69,13 @@ bool IsLaunchersOwnFile(const BY_HANDLE_FILE_INFORMATION& program) {
 }
 
 // Whether the start of |command| would run a program other than the
-// launcher's own file. Windows' rule (NextProgramName) gives the names that
-// the start tries in turn, and SearchPathA looks for each as the start does:
-// a path as it stands, ".exe" added to a name without one, a name without a
-// folder in the launcher's own folder first. The first name that finds a
-// file within the path limit names the program; a folder is passed over.
-// When no name finds one, the start would fail. A program that can't be
-// identified is taken for another file.
+// launcher's own file. A program that can't be identified is taken for
+// another file.
 bool StartsAnotherProgram(const char* command) {
-  char name[EditorPathReadSize];
   char program[EditorPathReadSize];
-  size_t head_end = 0;
-  while (NextProgramName(command, &head_end, name, sizeof name)) {
-    DWORD found =
-        SearchPathA(NULL, name, ".exe", sizeof program, program, NULL);
-    if (found == 0 || found >= sizeof program || !FitsPathLimit(program))
-      continue;
-    BY_HANDLE_FILE_INFORMATION identity;
-    if (IdentifyFile(program, &identity))
-      return !IsLaunchersOwnFile(identity);
-    DWORD attributes = GetFileAttributesA(program);
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      return true;
-  }
-  return false;
+  BY_HANDLE_FILE_INFORMATION identity;
+  return FindStartedProgram(command, program, sizeof program) &&
+         !(IdentifyFile(program, &identity) && IsLaunchersOwnFile(identity));
 }
 
 // Hands the editor, in its environment, the count of launchers in this line
@@ -142,24 +107,6 @@ void ShowMissingEditorMessage() {
       FindCall(LoadLibraryA("user32.dll"), "MessageBoxA"));
   if (message_box != NULL)
     message_box(NULL, kMissingEditorText, kMissingEditorCaption, MB_OK);
-}
-
-// Reads ZarvoPath from |key| with |query_value| into |path|, a buffer of
-// EditorPathReadSize bytes, as a NUL-ended string. Returns false when the
-// value can't be read or fills the buffer without a NUL.
-bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
-                    char* path) {
-  DWORD size = EditorPathReadSize;
-  if (query_value(key, kEditorPathValue, NULL, NULL,
-                  reinterpret_cast<LPBYTE>(path), &size) != ERROR_SUCCESS)
-    return false;
-  // The stored bytes need not end with a NUL: end them where the read ended,
-  // and refuse a value that fills the buffer without one.
-  if (size < EditorPathReadSize)
-    path[size] = '\0';
-  else if (BoundedLength(path, EditorPathReadSize) == EditorPathReadSize)
-    return false;
-  return true;
 }
 
 }  // namespace

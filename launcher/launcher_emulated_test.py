@@ -80,10 +80,11 @@ OWN_FILE_IDENTIFIED = [("GetModuleFileNameA", "NULL", "pointer", READ_SIZE)] \
 
 def found(name, path=None):
     """The calls that look for the program |name| and find it at |path|,
-    count its characters, and identify it and the launcher's own file."""
+    count its characters, ask whether it is a folder, and identify it and
+    the launcher's own file."""
     path = name if path is None else path
-    return [searched(name), counted(path)] + identified(path) + \
-        OWN_FILE_IDENTIFIED
+    return [searched(name), counted(path), asked_about(path)] + \
+        identified(path) + OWN_FILE_IDENTIFIED
 
 
 LAUNCHER_COUNT = "ZARVO_LAUNCHERS"
@@ -160,8 +161,8 @@ EDITOR_PATHS = [
     # Unquoted, each head in turn, as the start tries them: the folder is
     # passed over, and no program is found.
     ("blanks, names a folder", EDITOR, {EDITOR: emulator.FOLDER},
-     [FIRST_HEAD, searched(EDITOR), counted(EDITOR), identified(EDITOR)[0],
-      asked_about(EDITOR), searched(EDITOR + ' "a.txt"')], None),
+     [FIRST_HEAD, searched(EDITOR), counted(EDITOR), asked_about(EDITOR),
+      searched(EDITOR + ' "a.txt"')], None),
     ("blanks, names nothing", EDITOR, {},
      [FIRST_HEAD, searched(EDITOR), searched(EDITOR + ' "a.txt"')], None),
     ("an option behind the path", EDITOR + " -n", {EDITOR: emulator.FILE},

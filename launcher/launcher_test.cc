@@ -63,11 +63,15 @@ const Calls kOwnFileIdentified =
     Calls{"GetModuleFileNameA(NULL, pointer, 780)"} +
     Identified(kFakeLauncherPath);
 
-// The program |name| looked for and found at |path|, its characters counted,
-// and it and the launcher's own file identified.
+// The program |name| looked for and found at |path|, its characters
+// counted, asked whether it is a folder.
+Calls FoundProgram(const std::string& name, const std::string& path) {
+  return {Searched(name), Counted(path), AskedAbout(path)};
+}
+
+// The same, and the program and the launcher's own file identified.
 Calls Found(const std::string& name, const std::string& path) {
-  return Calls{Searched(name), Counted(path)} + Identified(path) +
-         kOwnFileIdentified;
+  return FoundProgram(name, path) + Identified(path) + kOwnFileIdentified;
 }
 
 Calls Found(const std::string& path) { return Found(path, path); }
@@ -172,8 +176,7 @@ TEST(LauncherMainTest, QuotesAStoredPathWithBlanksOnlyWhenItNamesAFile) {
       {"blanks, names a folder",
        folder,
        {AskedAbout(folder), Searched("C:\\Tools\\My"), Searched(folder),
-        Counted(folder), Opened(folder), AskedAbout(folder),
-        Searched(folder + " \"a.txt\"")},
+        Counted(folder), AskedAbout(folder), Searched(folder + " \"a.txt\"")},
        ""},
       {"blanks, names nothing",
        nothing,
@@ -284,8 +287,7 @@ TEST(LauncherMainTest, StartsNothingThatLeadsBackToTheLauncherItself) {
 // the editor is started.
 TEST(LauncherMainTest, StartsTheEditorWhenAFileCannotBeIdentified) {
   const std::string link = "C:\\Links\\editor.exe";
-  const Calls link_opened_and_asked =
-      Calls{Searched(link), Counted(link)} + Identified(link);
+  const Calls link_opened = FoundProgram(link, link) + Identified(link);
   const struct {
     const char* name;
     void (*unidentified)(FakePlatform& platform);
@@ -294,12 +296,12 @@ TEST(LauncherMainTest, StartsTheEditorWhenAFileCannotBeIdentified) {
       // A hard link to the launcher, whose own path no longer opens.
       {"its own file",
        [](FakePlatform& platform) { platform.files.erase(kFakeLauncherPath); },
-       link_opened_and_asked + Calls{"GetModuleFileNameA(NULL, pointer, 780)",
-                                     Opened(kFakeLauncherPath)}},
+       link_opened + Calls{"GetModuleFileNameA(NULL, pointer, 780)",
+                           Opened(kFakeLauncherPath)}},
       // Without the check the junk left in both would be alike.
       {"the information of an opened file",
        [](FakePlatform& platform) { platform.file_information_fails = true; },
-       link_opened_and_asked + Calls{AskedAbout(link)}},
+       link_opened},
       // Files that have no index, on one volume, as Wine gives them where
       // no drive letter leads.
       {"an index of 0",
@@ -309,7 +311,7 @@ TEST(LauncherMainTest, StartsTheEditorWhenAFileCannotBeIdentified) {
            platform.files[path].no_index = true;
          }
        },
-       link_opened_and_asked + Calls{AskedAbout(link)}},
+       link_opened},
   };
   for (const auto& c : cases) {
     FakePlatform& platform = ResetFakePlatform(link + '\0');
