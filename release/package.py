@@ -1,7 +1,8 @@
-"""Packs the release: zarvo-launcher-VERSION.zip with the 32-bit notepad.exe,
-README.txt, set-editor.cmd and SHA256SUMS, and its own checksum beside it.
+"""Packs the release: zarvo-launcher-VERSION.zip with the 32-bit notepad.exe
+and zarvo-check.exe, README.txt, the scripts set-editor.cmd, install.cmd and
+uninstall.cmd, and SHA256SUMS; and its own checksum beside it.
 
-Usage: package.py NOTEPAD_EXE OUTPUT_DIRECTORY
+Usage: package.py NOTEPAD_EXE ZARVO_CHECK_EXE OUTPUT_DIRECTORY
 
 The version is the version block's, from resources/launcher.rc. The zip is
 the same bytes wherever and whenever it is made from the same files: fixed
@@ -40,17 +41,21 @@ def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def package(notepad_exe, output):
+SCRIPTS = ["set-editor.cmd", "install.cmd", "uninstall.cmd"]
+
+
+def package(notepad_exe, zarvo_check_exe, output):
     """Writes the zip and its checksum file into |output|; returns the
     zip's path."""
     files = {
         "notepad.exe": Path(notepad_exe).read_bytes(),
+        "zarvo-check.exe": Path(zarvo_check_exe).read_bytes(),
         "README.txt": windows_text(
             (RELEASE / "README.txt").read_text().replace("@VERSION@",
                                                          version())),
-        "set-editor.cmd": windows_text(
-            (RELEASE / "set-editor.cmd").read_text()),
     }
+    for script in SCRIPTS:
+        files[script] = windows_text((RELEASE / script).read_text())
     # As sha256sum -c reads it.
     files["SHA256SUMS"] = "".join(
         "%s  %s\n" % (sha256(data), name) for name, data in files.items()
@@ -71,7 +76,7 @@ def package(notepad_exe, output):
 
 
 def main():
-    zip_path, checksum = package(sys.argv[1], Path(sys.argv[2]))
+    zip_path, checksum = package(sys.argv[1], sys.argv[2], Path(sys.argv[3]))
     print("Packed %s" % zip_path)
     print("SHA-256: " + checksum, end="")
     return 0

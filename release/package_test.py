@@ -7,7 +7,9 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-CONTENTS = ["notepad.exe", "README.txt", "set-editor.cmd", "SHA256SUMS"]
+CONTENTS = ["notepad.exe", "zarvo-check.exe", "README.txt", "set-editor.cmd",
+            "install.cmd", "uninstall.cmd", "SHA256SUMS"]
+TEXTS = ["README.txt", "set-editor.cmd", "install.cmd", "uninstall.cmd"]
 
 
 def test_holds_the_tested_notepad_exe_and_its_papers(packed, pe):
@@ -21,8 +23,9 @@ def test_holds_the_tested_notepad_exe_and_its_papers(packed, pe):
     assert zip_path.name == "zarvo-launcher-%s.zip" % version
     with zipfile.ZipFile(zip_path) as archive:
         assert archive.namelist() == CONTENTS
-        assert archive.read("notepad.exe") == \
-            (ROOT / "build" / "i686" / "notepad.exe").read_bytes()
+        for program in ("notepad.exe", "zarvo-check.exe"):
+            assert archive.read(program) == \
+                (ROOT / "build" / "i686" / program).read_bytes()
         assert ("Version " + version).encode() in archive.read("README.txt")
 
 
@@ -46,7 +49,7 @@ def test_checksums_check_out(packed, tmp_path):
 def test_texts_are_ascii_with_crlf_line_ends(packed):
     zip_path, _ = packed
     with zipfile.ZipFile(zip_path) as archive:
-        for name in ("README.txt", "set-editor.cmd"):
+        for name in TEXTS:
             text = archive.read(name)
             assert text.isascii(), name
             assert text.endswith(b"\r\n"), name

@@ -4,21 +4,27 @@ rem starts: the value ZarvoPath of HKEY_CURRENT_USER\Software\Zarvo, for the
 rem current user. Needs no administrator rights.
 rem
 rem   set-editor.cmd PATH   stores the full path of PATH, an existing .exe
-rem                         other than this launcher
-rem   set-editor.cmd        shows the value, and whether the Windows folders
-rem                         hold the launcher
+rem                         that doesn't lead back to a launcher
+rem   set-editor.cmd        shows the value, what the launcher does with it,
+rem                         and what the Windows folders hold
 rem
 rem A program dropped onto this file in Explorer is stored as with PATH. It
-rem writes nothing but that value: putting notepad.exe in place is yours to
-rem do. Ends with 0, or with 1 when it refused and left the value as it was.
+rem writes nothing but that value: install.cmd puts notepad.exe in place.
+rem Ends with 0, or with 1 when it refused and left the value as it was.
+rem
+rem zarvo-check.exe, beside this file, tells a launcher of this project by
+rem its version block, and finds the program the launcher would start from a
+rem path just as the launcher finds it.
 rem
 rem Paths may hold any of % & ! ^ ( ): they are expanded only inside double
-rem quotes, with delayed expansion off, and shown through a FOR variable,
-rem whose text cmd doesn't parse again. "echo:" rather than "echo(", which
-rem Wine's cmd prints as it stands.
+rem quotes, with delayed expansion off, and shown through FOR /F, whose text
+rem cmd doesn't parse again and which takes ? and * as they stand (\\?\
+rem paths). "echo:" rather than "echo(", which Wine's cmd prints as it
+rem stands.
 setlocal EnableExtensions DisableDelayedExpansion
 set "key=HKCU\Software\Zarvo"
 set "launcher=%~dp0notepad.exe"
+set "check=%~dp0zarvo-check.exe"
 set "code=0"
 
 rem Started from Explorer, by a double-click or a drop, cmd closes the
@@ -53,10 +59,11 @@ if not defined attributes (
   set "reason=that is no program: its name doesn't end in .exe"
 )
 if defined reason goto refuse
-rem This launcher, wherever a copy of it lies, would start itself.
+rem A launcher, wherever a copy of it lies and however its path is spelt,
+rem would start itself.
 set "candidate=%full%"
-call :same_as_launcher
-if defined same (
+call :leads_back
+if defined back (
   set "reason=that is this launcher, not an editor: it would start itself"
   goto refuse
 )
@@ -66,23 +73,21 @@ if errorlevel 1 (
   set "reason=the value could not be written"
   goto refuse
 )
-for %%F in ("%full%") do echo:Stored in %key%, ZarvoPath: %%~F
+for /f "delims=" %%F in ("%full%") do echo:Stored in %key%, ZarvoPath: %%F
 goto end
 
 :refuse
-for %%F in ("%full%") do (
-  echo:set-editor: %%~F: %reason%; ZarvoPath is unchanged.>&2
+for /f "delims=" %%F in ("%full%") do (
+  echo:set-editor: %%F: %reason%; ZarvoPath is unchanged.>&2
 )
 set "code=1"
 goto end
 
 :show
 set "type="
-set "current="
 for /f "tokens=1,2,*" %%A in ('reg query "%key%" /v ZarvoPath 2^>nul') do (
   if /i "%%A"=="ZarvoPath" (
     set "type=%%B"
-    set "current=%%C"
     echo:ZarvoPath: %%C
   )
 )
@@ -94,34 +99,35 @@ if not defined type (
 if /i not "%type%"=="REG_SZ" (
   echo It is a %type% value, which the launcher takes as written: set it
   echo again with set-editor.cmd.
+)
+if not exist "%check%" goto cannot_check
+if not exist "%launcher%" goto cannot_check
+rem What the launcher would start from the value, found as it finds it.
+"%check%" editor "%launcher%"
+if errorlevel 5 goto cannot_check
+if errorlevel 4 (
+  echo It names a file that is no program: the launcher shows its message.
   goto places
 )
-set "attributes="
-set "extension="
-if defined current for %%F in ("%current:"=%") do (
-  set "attributes=%%~aF"
-  set "extension=%%~xF"
-)
-if not defined attributes (
-  echo It names no existing file.
+if errorlevel 3 (
+  echo It names no program that Windows can start: the launcher shows its
+  echo message.
   goto places
 )
-if /i "%attributes:~0,1%"=="d" (
-  echo It names a folder, not a program.
+if errorlevel 2 (
+  echo The launcher can't read it, and shows its message.
   goto places
 )
-if /i not "%extension%"==".exe" (
-  echo It names a file that is no program.
+if errorlevel 1 (
+  echo It leads back to this launcher, which shows its message instead of
+  echo starting itself: set the editor again.
   goto places
 )
-set "candidate=%current:"=%"
-call :same_as_launcher
-if defined same (
-  echo It names this launcher, which shows its message instead of starting
-  echo itself: set the editor again.
-) else (
-  echo It names an existing program.
-)
+echo It names an existing program.
+goto places
+:cannot_check
+echo What the launcher starts from it can't be told: zarvo-check.exe and
+echo notepad.exe are not both beside set-editor.cmd.
 
 :places
 rem On 64-bit Windows a 32-bit cmd sees SysWOW64 in System32's place, and
@@ -139,36 +145,37 @@ goto end
 call :place "%SystemRoot%\SysWOW64\notepad.exe" "%SystemRoot%\SysWOW64\notepad.exe"
 goto end
 
-rem Says what the file %2, shown as %1, is: this launcher (the same bytes as
-rem the notepad.exe beside this file), another program, or nothing.
+rem Says what the file %1 is, as a 64-bit program sees it: this launcher,
+rem a launcher of another version, another program, or nothing.
 :place
-if not exist "%~2" (
-  echo   %~1: nothing
-  exit /b 0
-)
-if not exist "%launcher%" (
-  echo   %~1: a program; this launcher is not beside set-editor.cmd to compare
-  exit /b 0
-)
-set "candidate=%~2"
-call :same_as_launcher
-set "holds=another program"
-if defined same set "holds=this launcher"
+if not exist "%check%" goto place_unchecked
+if not exist "%launcher%" goto place_unchecked
+"%check%" file "%~1" "%launcher%"
+set "kind=%errorlevel%"
+set "holds=what can't be told"
+if "%kind%"=="3" set "holds=another program"
+if "%kind%"=="2" set "holds=a launcher of another version"
+if "%kind%"=="1" set "holds=this launcher"
+if "%kind%"=="0" set "holds=nothing"
+echo   %~1: %holds%
+exit /b 0
+:place_unchecked
+set "holds=nothing"
+if exist "%~2" set "holds=a file; zarvo-check.exe and notepad.exe are not both beside set-editor.cmd to tell which"
 echo   %~1: %holds%
 exit /b 0
 
-rem Sets "same" when the file named by "candidate" has the bytes of the
-rem notepad.exe beside this file. The path is taken from the variable, not
-rem from call's arguments, which would expand % and ^ in it once more.
-rem Files of other sizes differ; fc compares the bytes of the rest.
-:same_as_launcher
-set "same="
+rem Sets "back" when the path in "candidate", stored, would start a launcher
+rem of this project: what zarvo-check.exe finds as the launcher would. The
+rem path is taken from the variable, not from call's arguments, which would
+rem expand %% and ^ in it once more.
+:leads_back
+set "back="
+if not exist "%check%" exit /b 0
 if not exist "%launcher%" exit /b 0
-for %%F in ("%candidate%") do for %%L in ("%launcher%") do (
-  if "%%~zF"=="%%~zL" (
-    fc /b "%%~fF" "%%~fL" >nul 2>&1 && set "same=1"
-  )
-)
+"%check%" path "%candidate%" "%launcher%"
+if errorlevel 2 exit /b 0
+if errorlevel 1 set "back=1"
 exit /b 0
 
 :end

@@ -7,16 +7,14 @@ file. The unpacked folder's name has blanks and some of the characters that
 break careless batch files.
 """
 
-import zipfile
-
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
+from testing.release import CMD, CMD32, FOLDER, PAUSE, PLACES, \
+    older_launcher, places_as_found, run_in_cmd, unpack
 from testing.wine import LAUNCHER, SLOW_START, needs_32_bit
 
-FOLDER = "C:\\Downloads\\Zarvo & co (1.0)"
 SCRIPT = FOLDER + "\\set-editor.cmd"
-CMD = "C:\\windows\\system32\\cmd.exe"
 EDITOR = "C:\\Tools\\My Editor\\rec.exe"
 # Set before each test: a refusal must leave it as it is.
 OLD_VALUE = "C:\\Old\\old.exe"
@@ -26,35 +24,16 @@ OLD_VALUE = "C:\\Old\\old.exe"
 def unpacked(wine, packed):
     """The release unpacked into FOLDER, and the editors the tests set."""
     zip_path, _ = packed
-    with zipfile.ZipFile(zip_path) as archive:
-        for name in archive.namelist():
-            target = wine.host_path(FOLDER + "\\" + name)
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_bytes(archive.read(name))
+    unpack(wine, zip_path)
     for editor in (EDITOR, "C:\\A&B (x)!^\\rec.exe"):
         wine.install("recorder.exe", editor)
     wine.host_path("C:\\Tools\\My Editor\\notes.txt").write_text("notes")
     return FOLDER
 
 
-# What cmd's pause prints, Wine's and Windows' own.
-PAUSE = ("Press any key to continue...", "Press any key to continue . . .")
-
-
 def set_editor(wine, line, cmd=CMD):
-    """Runs |line| in cmd as if typed at its prompt; returns cmd's exit code,
-    its output lines and its error output's lines. The input is empty, so a
-    pause ends at once."""
-    starter = wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line),
-                                 errors_apart=True)
-    returncode = starter.wait(timeout=SLOW_START)
-    output = starter.output.read_text(errors="replace")
-    for text in PAUSE:
-        output = output.replace(text, "").replace(" exit code", "exit code")
-    lines = output.splitlines()
-    assert lines and lines[-1] == "exit code %d" % returncode, output
-    errors = starter.errors.read_text(errors="replace").splitlines()
-    return returncode, lines[:-1], errors
+    """Runs |line| in cmd; see run_in_cmd."""
+    return run_in_cmd(wine, line, cmd)
 
 
 # The line typed, and the path stored.
@@ -73,6 +52,9 @@ GOOD_PATHS = [
                  "C:\\A&B (x)!^\\rec.exe", id="& ! ^ and parentheses"),
     pytest.param('"%s" "c:\\zarvo\\RECORDER.EXE"' % SCRIPT,
                  "c:\\zarvo\\RECORDER.EXE", id="a name in capitals"),
+    # Stored as given: the launcher starts a program from such a path too.
+    pytest.param('"%s" "\\\\?\\%s"' % (SCRIPT, EDITOR), "\\\\?\\" + EDITOR,
+                 id="a \\\\?\\ path"),
 ]
 
 
@@ -124,25 +106,51 @@ def test_refuses_and_keeps_the_old_value(wine, unpacked, line, reason):
 
 
 THIS_LAUNCHER = "that is this launcher, not an editor: it would start itself"
+OLDER = "C:\\Copies\\older\\notepad.exe"
 
-# Where a copy of the launcher lies, and how it gets there: with the bytes
-# of the notepad.exe beside the script. Wine's fc.exe says that any two files
-# are the same, so only copies of the same size can be shown refused here;
-# on Windows, fc /b compares their bytes.
+# Where a launcher lies, and the path given for it. zarvo-check.exe finds the
+# program that the launcher would start from the path, as the launcher does,
+# and tells a launcher by its version block.
 LAUNCHER_COPIES = [
-    pytest.param(FOLDER + "\\notepad.exe", id="beside the script"),
-    pytest.param("C:\\Copies\\zarvo launcher.exe", id="a copy elsewhere"),
-    pytest.param("C:\\windows\\notepad.exe", id="a Windows place"),
+    pytest.param(FOLDER + "\\notepad.exe", FOLDER + "\\notepad.exe",
+                 id="beside the script"),
+    pytest.param("C:\\Copies\\zarvo launcher.exe",
+                 "C:\\Copies\\zarvo launcher.exe", id="a copy elsewhere"),
+    pytest.param("C:\\windows\\notepad.exe", "C:\\windows\\notepad.exe",
+                 id="a Windows place"),
+    pytest.param("C:\\Copies\\zarvo launcher.exe",
+                 "\\\\?\\C:\\Copies\\zarvo launcher.exe", id="a \\\\?\\ path"),
+    pytest.param(OLDER, OLDER, id="a launcher of another version"),
 ]
 
 
-@pytest.mark.parametrize("copy", LAUNCHER_COPIES)
-def test_refuses_this_launcher_wherever_it_lies(wine, unpacked,
-                                                system_editors, copy):
-    if copy != FOLDER + "\\notepad.exe":
+@pytest.mark.parametrize("copy, given", LAUNCHER_COPIES)
+def test_refuses_a_launcher_wherever_it_lies(wine, unpacked, system_editors,
+                                             copy, given):
+    launcher = wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
+    if copy == OLDER:
+        wine.host_path(OLDER).parent.mkdir(parents=True, exist_ok=True)
+        wine.host_path(OLDER).write_bytes(older_launcher(launcher))
+    elif copy != FOLDER + "\\notepad.exe":
         wine.copy(wine.host_path(FOLDER + "\\notepad.exe"), copy)
-    expect_refused(wine, '"%s" "%s"' % (SCRIPT, copy),
-                   copy + ": " + THIS_LAUNCHER)
+    expect_refused(wine, '"%s" "%s"' % (SCRIPT, given),
+                   given + ": " + THIS_LAUNCHER)
+
+
+def test_stores_a_program_of_the_launchers_size(wine, unpacked):
+    # Not the launcher's bytes, though of its size: Windows' fc would have
+    # compared them; zarvo-check.exe reads the version block.
+    size = len(wine.host_path(FOLDER + "\\notepad.exe").read_bytes())
+    recorder = wine.host_path("C:\\zarvo\\recorder.exe").read_bytes()
+    look_alike = "C:\\Copies\\look-alike.exe"
+    wine.host_path(look_alike).parent.mkdir(parents=True, exist_ok=True)
+    wine.host_path(look_alike).write_bytes(
+        recorder[:size].ljust(size, b"\0"))
+    wine.configure(OLD_VALUE)
+    returncode, output, errors = set_editor(wine, '"%s" "%s"' % (SCRIPT,
+                                                                look_alike))
+    assert (returncode, output, errors) == (
+        0, ["Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + look_alike], [])
 
 
 def test_refuses_when_the_value_cannot_be_written(wine, unpacked):
@@ -179,14 +187,11 @@ def test_the_launcher_starts_the_editor_just_set(wine, unpacked):
         SW_SHOWNORMAL, EDITOR, '"%s" "C:\\a.txt"' % EDITOR)
 
 
-# Each place: where it is, and how set-editor.cmd names it with Wine's
-# %SystemRoot%.
-SYSTEM_EDITORS = {
-    "notepad": ("C:\\windows\\notepad.exe", "C:\\windows\\notepad.exe"),
-    "System32": ("C:\\windows\\system32\\notepad.exe",
-                 "C:\\windows\\System32\\notepad.exe"),
-    "SysWOW64": ("C:\\windows\\syswow64\\notepad.exe",
-                 "C:\\windows\\SysWOW64\\notepad.exe"),
+# How set-editor.cmd names each place with Wine's %SystemRoot%.
+SHOWN_AS = {
+    "notepad": "C:\\windows\\notepad.exe",
+    "System32": "C:\\windows\\System32\\notepad.exe",
+    "SysWOW64": "C:\\windows\\SysWOW64\\notepad.exe",
 }
 
 
@@ -194,67 +199,81 @@ SYSTEM_EDITORS = {
 def system_editors(wine):
     """Lets a test put what it likes in the system editor's places, and puts
     back what was there."""
-    saved = {}
-    for path, _ in SYSTEM_EDITORS.values():
-        host = wine.host_path(path)
-        saved[host] = host.read_bytes() if host.exists() else None
+    put_back = places_as_found(wine)
     yield
-    for host, data in saved.items():
-        if data is None:
-            host.unlink(missing_ok=True)
-        else:
-            host.write_bytes(data)
+    put_back()
 
 
 def put(wine, what, place):
-    """Puts |what|, "launcher", "other" or None, in |place|."""
-    host = wine.host_path(SYSTEM_EDITORS[place][0])
+    """Puts |what|, "launcher", "older" (a launcher of another version),
+    "other" or None, in |place|."""
+    host = wine.host_path(PLACES[place])
     if what is None:
         host.unlink(missing_ok=True)
         return
     host.parent.mkdir(parents=True, exist_ok=True)
-    source = FOLDER + "\\notepad.exe" if what == "launcher" else \
-        "C:\\zarvo\\recorder.exe"
-    host.write_bytes(wine.host_path(source).read_bytes())
+    launcher = wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
+    host.write_bytes({
+        "launcher": launcher,
+        "older": older_launcher(launcher),
+        "other": wine.host_path("C:\\zarvo\\recorder.exe").read_bytes(),
+    }[what])
 
 
-SAYS = {"launcher": "this launcher", "other": "another program",
-        None: "nothing"}
+SAYS = {"launcher": "this launcher", "older": "a launcher of another version",
+        "other": "another program", None: "nothing"}
+LEADS_BACK = ["It leads back to this launcher, which shows its message "
+              "instead of", "starting itself: set the editor again."]
+IN_PLACE = {"notepad": "launcher", "System32": "launcher",
+            "SysWOW64": "launcher"}
+EMPTY = {"notepad": None, "System32": None, "SysWOW64": None}
 
-# ZarvoPath, what it says of it, and what each place holds.
+# ZarvoPath, what it says of it, and what each place holds. What it says is
+# what the launcher does with the value.
 SHOWN = [
     pytest.param(EDITOR, ["ZarvoPath: " + EDITOR,
                           "It names an existing program."],
-                 {"notepad": "launcher", "System32": "launcher",
-                  "SysWOW64": "launcher"}, id="the launcher in place"),
+                 IN_PLACE, id="the launcher in place"),
     pytest.param(EDITOR, ["ZarvoPath: " + EDITOR,
                           "It names an existing program."],
-                 {"notepad": "other", "System32": None, "SysWOW64": None},
+                 {"notepad": "other", "System32": None, "SysWOW64": "older"},
                  id="the launcher not in place"),
+    pytest.param('"%s"' % EDITOR, ['ZarvoPath: "%s"' % EDITOR,
+                                   "It names an existing program."],
+                 EMPTY, id="quoted by the user"),
     pytest.param(None, ["ZarvoPath is not set: the launcher shows its "
                         "message instead of",
                         "starting an editor. Set it with: set-editor.cmd "
                         '"C:\\path\\to\\editor.exe"'],
                  {"notepad": "launcher", "System32": "other",
                   "SysWOW64": None}, id="no value"),
-    pytest.param("C:\\Gone\\ed.exe", ["ZarvoPath: C:\\Gone\\ed.exe",
-                                      "It names no existing file."],
+    pytest.param("C:\\Gone\\ed.exe",
+                 ["ZarvoPath: C:\\Gone\\ed.exe",
+                  "It names no program that Windows can start: the launcher "
+                  "shows its", "message."],
                  {"notepad": None, "System32": "launcher",
                   "SysWOW64": "other"}, id="a missing editor"),
+    pytest.param("C:\\Tools\\My Editor\\notes.txt",
+                 ["ZarvoPath: C:\\Tools\\My Editor\\notes.txt",
+                  "It names a file that is no program: the launcher shows its "
+                  "message."], EMPTY, id="a file that is no program"),
     pytest.param(FOLDER + "\\notepad.exe",
-                 ["ZarvoPath: " + FOLDER + "\\notepad.exe",
-                  "It names this launcher, which shows its message instead "
-                  "of starting",
-                  "itself: set the editor again."],
-                 {"notepad": None, "System32": None, "SysWOW64": None},
-                 id="the launcher itself"),
+                 ["ZarvoPath: " + FOLDER + "\\notepad.exe"] + LEADS_BACK,
+                 EMPTY, id="the launcher itself"),
+    # The launcher's name with a blank behind it: the start runs the
+    # launcher, whose folder it searches first.
+    pytest.param("notepad ", ["ZarvoPath: notepad "] + LEADS_BACK, EMPTY,
+                 id="its name with a blank behind"),
+    # The real System32's launcher, which a 32-bit launcher sees as another
+    # file: the line of launchers ends with the message.
+    pytest.param("C:\\Windows\\Sysnative\\notepad.exe",
+                 ["ZarvoPath: C:\\Windows\\Sysnative\\notepad.exe"] +
+                 LEADS_BACK, IN_PLACE, id="System32 through Sysnative"),
 ]
 
 
 @pytest.mark.parametrize("cmd", [
-    CMD,
-    pytest.param("C:\\windows\\syswow64\\cmd.exe", id="32-bit cmd",
-                 marks=needs_32_bit)])
+    CMD, pytest.param(CMD32, id="32-bit cmd", marks=needs_32_bit)])
 @pytest.mark.parametrize("value, about_value, places", SHOWN)
 def test_without_an_argument_shows_the_value_and_the_places(
         wine, unpacked, system_editors, cmd, value, about_value, places):
@@ -268,5 +287,29 @@ def test_without_an_argument_shows_the_value_and_the_places(
     assert output == about_value + [
         "",
         "Where Windows looks for notepad.exe:",
-    ] + ["  %s: %s" % (shown, SAYS[places[place]])
-         for place, (_, shown) in SYSTEM_EDITORS.items()]
+    ] + ["  %s: %s" % (SHOWN_AS[place], SAYS[what])
+         for place, what in places.items()]
+
+
+def test_without_the_launcher_beside_it_says_it_cannot_tell(
+        wine, unpacked, system_editors):
+    alone = "C:\\Alone\\set-editor.cmd"
+    wine.copy(wine.host_path(SCRIPT), alone)
+    wine.configure(EDITOR)
+    put(wine, "launcher", "notepad")
+    put(wine, None, "System32")
+    put(wine, "other", "SysWOW64")
+    returncode, output, errors = set_editor(wine, '"%s"' % alone)
+    assert (returncode, errors) == (0, [])
+    cannot_tell = "a file; zarvo-check.exe and notepad.exe are not both " \
+        "beside set-editor.cmd to tell which"
+    assert output == [
+        "ZarvoPath: " + EDITOR,
+        "What the launcher starts from it can't be told: zarvo-check.exe and",
+        "notepad.exe are not both beside set-editor.cmd.",
+        "",
+        "Where Windows looks for notepad.exe:",
+        "  C:\\windows\\notepad.exe: " + cannot_tell,
+        "  C:\\windows\\System32\\notepad.exe: nothing",
+        "  C:\\windows\\SysWOW64\\notepad.exe: " + cannot_tell,
+    ]

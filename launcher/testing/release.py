@@ -1,0 +1,80 @@
+"""What the tests of the release's scripts share: the unpacked zip in a
+prefix, running a script in Wine's cmd, the system editor's places, and a
+launcher of another version."""
+
+import zipfile
+
+import pefile
+
+from testing.wine import SLOW_START
+
+# The unpacked zip. The folder's name has blanks and some of the characters
+# that break careless batch files.
+FOLDER = "C:\\Downloads\\Zarvo & co (1.0)"
+CMD = "C:\\windows\\system32\\cmd.exe"
+CMD32 = "C:\\windows\\syswow64\\cmd.exe"
+
+# What cmd's pause prints, Wine's and Windows' own.
+PAUSE = ("Press any key to continue...", "Press any key to continue . . .")
+
+# Where Windows looks for notepad.exe, as Wine's %SystemRoot% names them and
+# as the prefix holds them.
+PLACES = {
+    "notepad": "C:\\windows\\notepad.exe",
+    "System32": "C:\\windows\\system32\\notepad.exe",
+    "SysWOW64": "C:\\windows\\syswow64\\notepad.exe",
+}
+
+
+def unpack(wine, zip_path):
+    """Unpacks the release's zip into FOLDER."""
+    with zipfile.ZipFile(zip_path) as archive:
+        for name in archive.namelist():
+            target = wine.host_path(FOLDER + "\\" + name)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_bytes(archive.read(name))
+
+
+def run_in_cmd(wine, line, cmd=CMD):
+    """Runs |line| in cmd as if typed at its prompt; returns cmd's exit code,
+    its output lines and its error output's lines. The input is empty, so a
+    pause ends at once."""
+    starter = wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line),
+                                 errors_apart=True)
+    returncode = starter.wait(timeout=SLOW_START)
+    output = starter.output.read_text(errors="replace")
+    for text in PAUSE:
+        output = output.replace(text, "").replace(" exit code", "exit code")
+    lines = output.splitlines()
+    assert lines and lines[-1] == "exit code %d" % returncode, output
+    errors = starter.errors.read_text(errors="replace").splitlines()
+    return returncode, lines[:-1], errors
+
+
+def older_launcher(launcher):
+    """A launcher of another version, made from the bytes |launcher|: the
+    same names in its version block, version 0.9.0.0, and 512 bytes more."""
+    pe = pefile.PE(data=launcher)
+    for fixed in pe.VS_FIXEDFILEINFO:
+        fixed.FileVersionMS = fixed.ProductVersionMS = 0x00000009
+        fixed.FileVersionLS = fixed.ProductVersionLS = 0x00000000
+    older = bytes(pe.write()) + b"\0" * 512
+    assert older != launcher
+    return older
+
+
+def places_as_found(wine):
+    """Keeps what the system editor's places hold; gives a function that
+    puts it back."""
+    saved = {}
+    for path in PLACES.values():
+        host = wine.host_path(path)
+        saved[host] = host.read_bytes() if host.exists() else None
+
+    def put_back():
+        for host, data in saved.items():
+            if data is None:
+                host.unlink(missing_ok=True)
+            else:
+                host.write_bytes(data)
+    return put_back

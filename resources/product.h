@@ -1,0 +1,11 @@
+/* The names in the launcher's version block that make it this project's
+   launcher, whatever its version: its resources carry them, and the
+   release's check of files tells a launcher by them. */
+#ifndef ZARVO_RESOURCES_PRODUCT_H_
+#define ZARVO_RESOURCES_PRODUCT_H_
+
+#define ZARVO_COMPANY_NAME "Zarvo Project"
+#define ZARVO_INTERNAL_NAME "Zarvo Launcher"
+#define ZARVO_PRODUCT_NAME " Zarvo Launcher Application"
+
+#endif /* ZARVO_RESOURCES_PRODUCT_H_ */
