@@ -13,6 +13,7 @@ import pytest
 
 from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
+from testing.release import places_as_found
 from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
     Wine, needs_32_bit, wait_until
 
@@ -437,14 +438,17 @@ SYSTEM_EDITOR_FOLDERS = {
 
 @pytest.fixture(scope="module")
 def in_place(wine):
-    """The launcher in the system editor's places, .txt files opening with it."""
+    """The launcher in the system editor's places, .txt files opening with it;
+    Wine's own notepad.exe back in them afterwards."""
+    put_back = places_as_found(wine)
     for folder in SYSTEM_EDITOR_FOLDERS[wine.build]:
         wine.install_launcher(folder + "\\notepad.exe")
     wine.reg("add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f", check=True)
     document = "C:\\zarvo docs\\my notes.txt"
     wine.host_path(document).parent.mkdir(parents=True, exist_ok=True)
     wine.host_path(document).write_text("Hello from the shell.\r\n")
-    return document
+    yield document
+    put_back()
 
 
 def callers(wine):

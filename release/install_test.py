@@ -1,0 +1,239 @@
+"""install.cmd and uninstall.cmd under Wine's cmd, 64-bit and, where 32-bit
+Wine runs, 32-bit (which reaches System32 through Sysnative), run from the
+unpacked release in a prefix, as `cmd /c install.cmd` with no input.
+
+Wine's prefix is 64-bit Windows: the places are C:\\windows\\notepad.exe,
+System32's and SysWOW64's, which Wine fills with its own Notepad."""
+
+import contextlib
+import subprocess
+
+import pytest
+
+from testing.cases import SW_SHOWNORMAL
+from testing.release import CMD, CMD32, FOLDER, PAUSE, PLACES, \
+    older_launcher, places_as_found, run_in_cmd, unpack
+from testing.wine import RECORDER, WINE32, WINE64, needs_32_bit
+
+INSTALL = FOLDER + "\\install.cmd"
+UNINSTALL = FOLDER + "\\uninstall.cmd"
+SET_EDITOR = FOLDER + "\\set-editor.cmd"
+# How the scripts name each place with Wine's %SystemRoot%, in order.
+NAMED = {
+    "notepad": "C:\\windows\\notepad.exe",
+    "System32": "C:\\windows\\System32\\notepad.exe",
+    "SysWOW64": "C:\\windows\\SysWOW64\\notepad.exe",
+}
+NO_EDITOR_HINT = [
+    "",
+    "No editor is set for you yet: run set-editor.cmd with the editor's",
+    ".exe, or drop the .exe onto it, before you open a file.",
+]
+
+CMDS = [pytest.param(CMD, id="64-bit cmd"),
+        pytest.param(CMD32, id="32-bit cmd", marks=needs_32_bit)]
+
+
+@pytest.fixture(scope="module")
+def release(wine, packed):
+    """The release unpacked; gives the bytes of its notepad.exe."""
+    unpack(wine, packed[0])
+    return wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
+
+
+@pytest.fixture(scope="module")
+def wines_notepad(wine):
+    """What Wine's own places hold, as the prefix came."""
+    held = {place: wine.host_path(path).read_bytes()
+            for place, path in PLACES.items()}
+    assert all(held.values())
+    return held
+
+
+@pytest.fixture
+def places(wine, wines_notepad):
+    """Lets a test fill the places as it likes; puts Wine's own back."""
+    put_back = places_as_found(wine)
+    yield
+    put_back()
+
+
+def fill(wine, held):
+    """Puts in each place the bytes |held| gives for it, None for none."""
+    for place, data in held.items():
+        host = wine.host_path(PLACES[place])
+        if data is None:
+            host.unlink(missing_ok=True)
+        else:
+            host.write_bytes(data)
+
+
+def holding(wine):
+    """What each place holds now, None for nothing."""
+    return {place: (wine.host_path(path).read_bytes()
+                    if wine.host_path(path).exists() else None)
+            for place, path in PLACES.items()}
+
+
+def everywhere(data):
+    return {place: data for place in PLACES}
+
+
+@contextlib.contextmanager
+def unwritable(wine, place):
+    """Makes |place| unwritable, as a folder of Windows' is to a user
+    without administrator rights: its folder, and its file where there is
+    one, can't be changed."""
+    host = wine.host_path(PLACES[place])
+    paths = [host.parent] + ([host] if host.exists() else [])
+    subprocess.run(["chattr", "+i", *map(str, paths)], check=True)
+    try:
+        yield
+    finally:
+        subprocess.run(["chattr", "-i", *map(str, paths)], check=True)
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_refuses_wines_own_notepad_and_changes_nothing(
+        wine, release, wines_notepad, places, cmd):
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    assert (returncode, output) == (1, []), errors
+    for place in PLACES:
+        assert "install: %s holds another program, such as Windows' own" \
+            % NAMED[place] in errors
+    assert "Notepad in Settings > Apps > Optional features, which frees its" \
+        in errors
+    assert holding(wine) == wines_notepad
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_refuses_another_program_in_one_place(wine, release, places, cmd):
+    held = {"notepad": None,
+            "System32": wine.host_path(RECORDER).read_bytes(),
+            "SysWOW64": None}
+    fill(wine, held)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    assert (returncode, output) == (1, [])
+    assert errors[0] == "install: %s holds another program, such as " \
+        "Windows' own" % NAMED["System32"], errors
+    assert "install: nothing was changed." in errors
+    assert holding(wine) == held
+
+
+def installed(wine, how):
+    """What install.cmd says when it has put the launcher in every place,
+    |how| each was filled."""
+    return ["Zarvo Launcher is in Notepad's places:"] + [
+        "  %s: this launcher, %s" % (NAMED[place], how) for place in PLACES]
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_fills_free_places_and_a_second_run_changes_nothing(
+        wine, release, places, cmd):
+    # As removing Notepad, an optional feature, leaves them.
+    fill(wine, everywhere(None))
+    wine.configure(None)
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
+        0, installed(wine, "put there now") + NO_EDITOR_HINT, [])
+    assert holding(wine) == everywhere(release)
+
+    wine.configure(RECORDER)
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
+        0, installed(wine, "as it was"), [])
+    assert holding(wine) == everywhere(release)
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_replaces_a_launcher_of_another_version(wine, release, places, cmd):
+    older = older_launcher(release)
+    fill(wine, {"notepad": older, "System32": older, "SysWOW64": None})
+    wine.configure(RECORDER)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    assert (returncode, errors) == (0, [])
+    assert output[1:] == [
+        "  %s: this launcher, in place of one of another version"
+        % NAMED["notepad"],
+        "  %s: this launcher, in place of one of another version"
+        % NAMED["System32"],
+        "  %s: this launcher, put there now" % NAMED["SysWOW64"]]
+    assert holding(wine) == everywhere(release)
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+@pytest.mark.parametrize("before", ["free", "older"])
+@pytest.mark.parametrize("failing", list(PLACES))
+def test_a_place_that_cannot_be_written_leaves_every_place_as_it_was(
+        wine, release, places, cmd, before, failing):
+    held = everywhere(None if before == "free" else older_launcher(release))
+    fill(wine, held)
+    with unwritable(wine, failing):
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    assert (returncode, output) == (1, [])
+    assert errors[0] == "install: %s could not be written, so nothing was " \
+        "changed." % NAMED[failing], errors
+    assert holding(wine) == held
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
+        wine, release, wines_notepad, places, cmd):
+    held = {"notepad": release, "System32": older_launcher(release),
+            "SysWOW64": wines_notepad["SysWOW64"]}
+    fill(wine, held)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert (returncode, errors) == (0, [])
+    assert output[:4] == [
+        "Notepad's places:",
+        "  %s: nothing; the launcher was removed" % NAMED["notepad"],
+        "  %s: nothing; the launcher was removed" % NAMED["System32"],
+        "  %s: left as it is: another program" % NAMED["SysWOW64"]]
+    assert "and on Windows 11, add Notepad in Settings > Apps > Optional " \
+        "features." in output
+    assert holding(wine) == {"notepad": None, "System32": None,
+                             "SysWOW64": wines_notepad["SysWOW64"]}
+
+    # Again: nothing left to remove.
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert (returncode, errors) == (0, [])
+    assert output[1:3] == ["  %s: nothing" % NAMED["notepad"],
+                           "  %s: nothing" % NAMED["System32"]]
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_uninstall_names_a_launcher_it_cannot_remove(wine, release, places,
+                                                     cmd):
+    fill(wine, everywhere(release))
+    with unwritable(wine, "System32"):
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert returncode == 1
+    assert "  %s: a launcher, which could not be removed" \
+        % NAMED["System32"] in output
+    assert "uninstall: %s could not be removed." % NAMED["System32"] in errors
+    assert holding(wine) == {"notepad": None, "System32": release,
+                             "SysWOW64": None}
+
+
+def test_started_from_explorer_it_waits_to_be_read(wine, release, places):
+    # Explorer's command line for a double-click. The window is then kept
+    # open until a key is pressed, here the end of the input.
+    fill(wine, everywhere(None))
+    starter = wine.start_exactly(CMD, '%s /c ""%s""' % (CMD, INSTALL))
+    assert starter.wait(timeout=60) == 0
+    output = starter.output.read_text(errors="replace")
+    assert output.startswith("Zarvo Launcher is in Notepad's places:"), output
+    assert any(text in output for text in PAUSE), output
+
+
+@needs_32_bit
+@pytest.mark.parametrize("cmd", CMDS)
+def test_installed_notepad_starts_the_editor_set(wine, release, places, cmd):
+    fill(wine, everywhere(None))
+    editor = "C:\\Tools\\My Editor\\rec.exe"
+    wine.install("recorder.exe", editor)
+    assert run_in_cmd(wine, '"%s" "%s"' % (SET_EDITOR, editor), cmd)[0] == 0
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
+    for loader in (WINE64, WINE32):
+        wine.forget_record()
+        assert wine.run("notepad", "a.txt", loader=loader)[0] == 0, loader
+        assert wine.started_program() == (
+            SW_SHOWNORMAL, editor, '"%s" "a.txt"' % editor), loader
