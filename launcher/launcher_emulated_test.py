@@ -1,7 +1,7 @@
 """The shipped 32-bit notepad.exe, executed under a CPU emulator.
 
-These machines run no 32-bit Windows programs, so testing/emulator.py runs the
-deliverable's own instructions under Unicorn, from its entry point to
+Not every machine runs 32-bit Windows programs, so testing/emulator.py runs
+the deliverable's own instructions under Unicorn, from its entry point to
 ExitProcess, against a model of the Windows calls it makes. What only the
 32-bit code has is checked here: its calling conventions, its stack frame and
 stack probe, its entry point and its import table. Each test compares the
