@@ -14,6 +14,12 @@ bool FitsPathLimit(const char* path) {
   return characters > 0 && static_cast<size_t>(characters) <= CommandBufferSize;
 }
 
+bool NamesFile(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
@@ -31,10 +37,10 @@ bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key,
   return true;
 }
 
-bool NamesFile(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+bool FormEditorCommand(char* command, size_t command_size,
+                       const char* argument_tail) {
+  return QuoteEditorPath(command, command_size, NamesFile) &&
+         BuildEditorCommand(command, command_size, argument_tail);
 }
 
 bool FindStartedProgram(const char* command, char* program,

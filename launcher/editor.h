@@ -20,8 +20,13 @@ typedef LONG(WINAPI* RegQueryValueExAFunction)(HKEY key, LPCSTR value_name,
 /// without a NUL.
 bool ReadEditorPath(RegQueryValueExAFunction query_value, HKEY key, char* path);
 
-/// Whether |path| names an existing file, not a folder.
-bool NamesFile(const char* path);
+/// Forms in |command|, a buffer of |command_size| bytes that holds the path
+/// read, the command that starts the editor with |argument_tail|: the path
+/// quoted where it has blanks and names a file (QuoteEditorPath), then the
+/// blank and the quoted tail (BuildEditorCommand). Returns false when the
+/// command does not fit.
+bool FormEditorCommand(char* command, size_t command_size,
+                       const char* argument_tail);
 
 /// Finds the program that Windows' start runs from |command| and writes its
 /// full path into |program|, a buffer of |program_size| bytes. Windows' rule

@@ -152,8 +152,7 @@ int WINAPI LauncherMain(HINSTANCE, HINSTANCE, LPSTR argument_tail, int) {
   // are failures.
   char command[CommandLineBufferSize];
   if (!ReadEditorPath(query_value, key, command) ||
-      !QuoteEditorPath(command, sizeof command, NamesFile) ||
-      !BuildEditorCommand(command, sizeof command, argument_tail) ||
+      !FormEditorCommand(command, sizeof command, argument_tail) ||
       !StartsAnotherProgram(command) || !HandOnLauncherCount() ||
       WinExec(command, SW_SHOWNORMAL) <= 31)
     ShowMissingEditorMessage();

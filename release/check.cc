@@ -220,8 +220,7 @@ bool IsProgramFile(const wchar_t* path) {
 // CommandLineBufferSize bytes that holds the stored path.
 EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
   // As the launcher forms its command, with no file behind the path.
-  if (!QuoteEditorPath(command, CommandLineBufferSize, NamesFile) ||
-      !BuildEditorCommand(command, CommandLineBufferSize, ""))
+  if (!FormEditorCommand(command, CommandLineBufferSize, ""))
     return kNoValue;
   char program[EditorPathReadSize];
   if (!FindStartedProgram(command, program, sizeof program))
