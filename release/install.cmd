@@ -160,8 +160,7 @@ if "%state%"=="older" (
 set "done%1=%state%"
 copy /b /y "%launcher%" "%reach%" >nul 2>&1
 "%check%" file "%place%" "%launcher%"
-if errorlevel 2 set "failed=%1"
-if not errorlevel 1 set "failed=%1"
+if not "%errorlevel%"=="1" set "failed=%1"
 exit /b 0
 
 rem Undoes what :put did in place %1: a place it filled is emptied, if it
