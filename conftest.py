@@ -7,7 +7,6 @@ from pathlib import Path
 import pefile
 import pytest
 
-from testing.cases import MESSAGE_CAPTION
 from testing.wine import Display, close_wine, make_wine, needs_32_bit
 
 ROOT = Path(__file__).resolve().parent
@@ -59,7 +58,7 @@ def prefix_as_found(request):
     yield
     boxes = wine.boxes()
     if boxes:
-        wine.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION, "5000")
+        wine.read_box()
     all_ended = wine.wait_until_all_ended()
     running = wine.running()
     if not all_ended:

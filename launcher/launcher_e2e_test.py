@@ -15,7 +15,7 @@ from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
 from testing.release import places_as_found
 from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
-    Wine, needs_32_bit, wait_until
+    needs_32_bit, wait_until
 
 
 def characters(text):
@@ -217,8 +217,7 @@ def expect_message_box(wine, launcher, hops=0):
             "the launcher ended while the box was up: " + \
             launcher.output.read_text(errors="replace")
 
-    returncode, box = wine.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
-                               str(SLOW_START * 1000))
+    returncode, box = wine.read_box(SLOW_START)
     assert returncode == 0, box
     lines = box.splitlines()
     assert lines[0] == "caption: " + MESSAGE_CAPTION
@@ -496,4 +495,5 @@ def test_system32_editor_through_sysnative_shows_the_message(wine, in_place):
     for loader in callers(wine):
         wine.begin_test()
         expect_one_message_and_nothing_more(
-            wine, lambda: wine.start("notepad", "a.txt", loader=loader), hops=hops)
+            wine, lambda: wine.start("notepad", "a.txt", loader=loader),
+            hops=hops)

@@ -11,19 +11,13 @@ import subprocess
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
-from testing.release import CMD, CMD32, FOLDER, PAUSE, PLACES, \
-    older_launcher, places_as_found, run_in_cmd, unpack
+from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
+    fill, holding, older_launcher, places_as_found, run_in_cmd, unpack
 from testing.wine import RECORDER, WINE32, WINE64, needs_32_bit
 
 INSTALL = FOLDER + "\\install.cmd"
 UNINSTALL = FOLDER + "\\uninstall.cmd"
 SET_EDITOR = FOLDER + "\\set-editor.cmd"
-# How the scripts name each place with Wine's %SystemRoot%, in order.
-NAMED = {
-    "notepad": "C:\\windows\\notepad.exe",
-    "System32": "C:\\windows\\System32\\notepad.exe",
-    "SysWOW64": "C:\\windows\\SysWOW64\\notepad.exe",
-}
 NO_EDITOR_HINT = [
     "",
     "No editor is set for you yet: run set-editor.cmd with the editor's",
@@ -56,23 +50,6 @@ def places(wine, wines_notepad):
     put_back = places_as_found(wine)
     yield
     put_back()
-
-
-def fill(wine, held):
-    """Puts in each place the bytes |held| gives for it, None for none."""
-    for place, data in held.items():
-        host = wine.host_path(PLACES[place])
-        if data is None:
-            host.unlink(missing_ok=True)
-        else:
-            host.write_bytes(data)
-
-
-def holding(wine):
-    """What each place holds now, None for nothing."""
-    return {place: (wine.host_path(path).read_bytes()
-                    if wine.host_path(path).exists() else None)
-            for place, path in PLACES.items()}
 
 
 def everywhere(data):

@@ -10,7 +10,7 @@ break careless batch files.
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
-from testing.release import CMD, CMD32, FOLDER, PAUSE, PLACES, \
+from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, fill, \
     older_launcher, places_as_found, run_in_cmd, unpack
 from testing.wine import LAUNCHER, SLOW_START, needs_32_bit
 
@@ -187,14 +187,6 @@ def test_the_launcher_starts_the_editor_just_set(wine, unpacked):
         SW_SHOWNORMAL, EDITOR, '"%s" "C:\\a.txt"' % EDITOR)
 
 
-# How set-editor.cmd names each place with Wine's %SystemRoot%.
-SHOWN_AS = {
-    "notepad": "C:\\windows\\notepad.exe",
-    "System32": "C:\\windows\\System32\\notepad.exe",
-    "SysWOW64": "C:\\windows\\SysWOW64\\notepad.exe",
-}
-
-
 @pytest.fixture
 def system_editors(wine):
     """Lets a test put what it likes in the system editor's places, and puts
@@ -207,17 +199,13 @@ def system_editors(wine):
 def put(wine, what, place):
     """Puts |what|, "launcher", "older" (a launcher of another version),
     "other" or None, in |place|."""
-    host = wine.host_path(PLACES[place])
-    if what is None:
-        host.unlink(missing_ok=True)
-        return
-    host.parent.mkdir(parents=True, exist_ok=True)
     launcher = wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
-    host.write_bytes({
+    fill(wine, {place: {
+        None: None,
         "launcher": launcher,
         "older": older_launcher(launcher),
         "other": wine.host_path("C:\\zarvo\\recorder.exe").read_bytes(),
-    }[what])
+    }[what]})
 
 
 SAYS = {"launcher": "this launcher", "older": "a launcher of another version",
@@ -287,7 +275,7 @@ def test_without_an_argument_shows_the_value_and_the_places(
     assert output == about_value + [
         "",
         "Where Windows looks for notepad.exe:",
-    ] + ["  %s: %s" % (SHOWN_AS[place], SAYS[what])
+    ] + ["  %s: %s" % (NAMED[place], SAYS[what])
          for place, what in places.items()]
 
 

@@ -17,12 +17,17 @@ CMD32 = "C:\\windows\\syswow64\\cmd.exe"
 # What cmd's pause prints, Wine's and Windows' own.
 PAUSE = ("Press any key to continue...", "Press any key to continue . . .")
 
-# Where Windows looks for notepad.exe, as Wine's %SystemRoot% names them and
-# as the prefix holds them.
+# Where Windows looks for notepad.exe, as the prefix holds them.
 PLACES = {
     "notepad": "C:\\windows\\notepad.exe",
     "System32": "C:\\windows\\system32\\notepad.exe",
     "SysWOW64": "C:\\windows\\syswow64\\notepad.exe",
+}
+# How the scripts name each place with Wine's %SystemRoot%.
+NAMED = {
+    "notepad": "C:\\windows\\notepad.exe",
+    "System32": "C:\\windows\\System32\\notepad.exe",
+    "SysWOW64": "C:\\windows\\SysWOW64\\notepad.exe",
 }
 
 
@@ -61,6 +66,25 @@ def older_launcher(launcher):
     older = bytes(pe.write()) + b"\0" * 512
     assert older != launcher
     return older
+
+
+def fill(wine, held):
+    """Puts in each place that |held| names the bytes it gives, or nothing
+    for None."""
+    for place, data in held.items():
+        host = wine.host_path(PLACES[place])
+        if data is None:
+            host.unlink(missing_ok=True)
+        else:
+            host.parent.mkdir(parents=True, exist_ok=True)
+            host.write_bytes(data)
+
+
+def holding(wine):
+    """What each place holds now, None for nothing."""
+    return {place: (wine.host_path(path).read_bytes()
+                    if wine.host_path(path).exists() else None)
+            for place, path in PLACES.items()}
 
 
 def places_as_found(wine):

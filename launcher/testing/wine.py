@@ -80,7 +80,7 @@ KEY = "HKCU\\" + EDITOR_KEY
 # starts a program named without its path).
 NOT_LAUNCHERS = {"recorder.exe", "starter.exe", "box_reader.exe",
                  "dll_lister.exe", "version_reader.exe", "empty.exe",
-                 "cmd.exe", "conhost.exe", "start.exe", "reg.exe"}
+                 "cmd.exe", "start.exe", "reg.exe"}
 
 
 def runs_32_bit_programs():
@@ -219,8 +219,7 @@ class Wine:
         except subprocess.TimeoutExpired:
             # Most likely the message box holds it: dismissed, so that the
             # tests that follow don't find it.
-            _, box = self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
-                              "5000")
+            _, box = self.read_box()
             starter.kill()
             raise AssertionError("the launcher did not end: " + box)
         output = starter.output.read_text(errors="replace")
@@ -256,8 +255,7 @@ class Wine:
                 return True
             # Asking the display costs a process: not at every look.
             if next(box_checks) % 10 == 9 and self.boxes():
-                _, box = self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
-                                  "5000")
+                _, box = self.read_box()
                 raise AssertionError("a message box instead of the editor: "
                                      + box)
             return False
@@ -323,6 +321,13 @@ class Wine:
         marker = b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
         return {process.pid: process.name for process in all_processes()
                 if marker in b"\0" + process.environment}
+
+    def read_box(self, wait=5):
+        """Reads the launcher's message box, waiting for it up to |wait|
+        seconds, and presses its OK button; returns box_reader.exe's exit
+        code and what it read."""
+        return self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
+                        str(wait * 1000))
 
     def boxes(self):
         """The X windows of the launcher's message boxes on the display."""
