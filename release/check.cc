@@ -196,9 +196,7 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
 // Whether Windows' start runs |path|: a program file begins with "MZ", and a
 // batch file is run by cmd.
 bool IsProgramFile(const wchar_t* path) {
-  size_t length = 0;
-  while (path[length] != L'\0')
-    ++length;
+  int length = lstrlenW(path);
   if (length >= 4) {
     const wchar_t* extension = path + length - 4;
     if (lstrcmpiW(extension, L".bat") == 0 ||
