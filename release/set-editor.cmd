@@ -26,6 +26,9 @@ set "key=HKCU\Software\Zarvo"
 set "launcher=%~dp0notepad.exe"
 set "check=%~dp0zarvo-check.exe"
 set "code=0"
+rem Without both beside it, it can't tell what a file is.
+set "can_check="
+if exist "%check%" if exist "%launcher%" set "can_check=1"
 
 rem Started from Explorer, by a double-click or a drop, cmd closes the
 rem window at the end: keep it open until it has been read.
@@ -100,8 +103,7 @@ if /i not "%type%"=="REG_SZ" (
   echo It is a %type% value, which the launcher takes as written: set it
   echo again with set-editor.cmd.
 )
-if not exist "%check%" goto cannot_check
-if not exist "%launcher%" goto cannot_check
+if not defined can_check goto cannot_check
 rem What the launcher would start from the value, found as it finds it.
 "%check%" editor "%launcher%"
 if errorlevel 5 goto cannot_check
@@ -148,8 +150,7 @@ goto end
 rem Says what the file %1 is, as a 64-bit program sees it: this launcher,
 rem a launcher of another version, another program, or nothing.
 :place
-if not exist "%check%" goto place_unchecked
-if not exist "%launcher%" goto place_unchecked
+if not defined can_check goto place_unchecked
 "%check%" file "%~1" "%launcher%"
 set "kind=%errorlevel%"
 set "holds=what can't be told"
@@ -171,8 +172,7 @@ rem path is taken from the variable, not from call's arguments, which would
 rem expand %% and ^ in it once more.
 :leads_back
 set "back="
-if not exist "%check%" exit /b 0
-if not exist "%launcher%" exit /b 0
+if not defined can_check exit /b 0
 "%check%" path "%candidate%" "%launcher%"
 if errorlevel 2 exit /b 0
 if errorlevel 1 set "back=1"
