@@ -54,14 +54,41 @@ bool IdentifyFile(const char* path, BY_HANDLE_FILE_INFORMATION* identity) {
          (identity->nFileIndexHigh != 0 || identity->nFileIndexLow != 0);
 }
 
+typedef BOOL(WINAPI* Wow64DisableWow64FsRedirectionFunction)(void** old_value);
+typedef BOOL(WINAPI* Wow64RevertWow64FsRedirectionFunction)(void* old_value);
+
+// Identifies the file the launcher was loaded from. Windows names it by the
+// path it was started from, which for a 32-bit launcher on 64-bit Windows
+// may be the real System32's: in the launcher's own view that path reaches
+// SysWOW64's file. So WoW64's redirection is off for this one look, and on
+// again at once. 32-bit Windows has nothing to turn off; before Vista it has
+// not even the calls.
+bool IdentifyOwnFile(BY_HANDLE_FILE_INFORMATION* identity) {
+  char own_path[EditorPathReadSize];
+  DWORD length = GetModuleFileNameA(NULL, own_path, sizeof own_path);
+  if (length == 0 || length >= sizeof own_path)
+    return false;
+  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+  Wow64DisableWow64FsRedirectionFunction turn_off =
+      reinterpret_cast<Wow64DisableWow64FsRedirectionFunction>(
+          FindCall(kernel32, "Wow64DisableWow64FsRedirection"));
+  Wow64RevertWow64FsRedirectionFunction turn_on =
+      reinterpret_cast<Wow64RevertWow64FsRedirectionFunction>(
+          FindCall(kernel32, "Wow64RevertWow64FsRedirection"));
+  void* redirection = NULL;
+  bool turned_off =
+      turn_off != NULL && turn_on != NULL && turn_off(&redirection) != FALSE;
+  bool identified = IdentifyFile(own_path, identity);
+  if (turned_off)
+    turn_on(redirection);
+  return identified;
+}
+
 // Whether |program| is the launcher's own file. When the launcher can't
 // identify its own file, it can't tell, and takes the program for another.
 bool IsLaunchersOwnFile(const BY_HANDLE_FILE_INFORMATION& program) {
-  char own_path[EditorPathReadSize];
-  DWORD length = GetModuleFileNameA(NULL, own_path, sizeof own_path);
   BY_HANDLE_FILE_INFORMATION launcher;
-  if (length == 0 || length >= sizeof own_path ||
-      !IdentifyFile(own_path, &launcher))
+  if (!IdentifyOwnFile(&launcher))
     return false;
   return program.dwVolumeSerialNumber == launcher.dwVolumeSerialNumber &&
          program.nFileIndexHigh == launcher.nFileIndexHigh &&

@@ -8,6 +8,7 @@ testing/wine.py has the prefix and the helpers.
 """
 
 import os
+import shutil
 
 import pytest
 
@@ -497,3 +498,31 @@ def test_system32_editor_through_sysnative_shows_the_message(wine, in_place):
         expect_one_message_and_nothing_more(
             wine, lambda: wine.start("notepad", "a.txt", loader=loader),
             hops=hops)
+
+
+@pytest.mark.parametrize("value", [r"C:\Windows\SysWOW64\notepad.exe",
+                                   r"C:\Windows\System32\notepad.exe"])
+def test_in_the_real_system32_with_another_program_in_syswow64(wine, value):
+    # The launcher in C:\Windows and the real System32, SysWOW64 left with
+    # another program, started by a 64-bit program. The 32-bit launcher is
+    # loaded from the real System32, and tells itself from SysWOW64's
+    # program; its start, redirected, runs that program from either path.
+    # The 64-bit launcher sees System32 as it is: that path is its own.
+    put_back = places_as_found(wine)
+    syswow64 = wine.host_path("C:\\windows\\syswow64")
+    made_syswow64 = not syswow64.exists()  # a 64-bit prefix has none
+    try:
+        for folder in ("C:\\windows", "C:\\windows\\system32"):
+            wine.install_launcher(folder + "\\notepad.exe")
+        wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
+        wine.configure(value)
+        if wine.build == "x86_64" and "System32" in value:
+            expect_one_message_and_nothing_more(
+                wine, lambda: wine.start("notepad", "a.txt", loader=WINE64))
+        else:
+            assert wine.run("notepad", "a.txt", loader=WINE64)[0] == 0
+            assert wine.record() == (SW_SHOWNORMAL, value + ' "a.txt"')
+    finally:
+        put_back()
+        if made_syswow64:
+            shutil.rmtree(syswow64)

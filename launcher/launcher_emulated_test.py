@@ -74,8 +74,22 @@ def identified(path):
             ("CloseHandle", "file")]
 
 
-OWN_FILE_IDENTIFIED = [("GetModuleFileNameA", "NULL", "pointer", READ_SIZE)] \
-    + identified(emulator.LAUNCHER)
+REDIRECTION_CALLS_FOUND = [
+    ("GetModuleHandleA", "kernel32.dll"),
+    ("GetProcAddress", "kernel32", "Wow64DisableWow64FsRedirection"),
+    ("GetProcAddress", "kernel32", "Wow64RevertWow64FsRedirection")]
+
+
+def own_file_identified(path=emulator.LAUNCHER):
+    """The launcher's own file named |path| by Windows, and identified with
+    WoW64's redirection off."""
+    return [("GetModuleFileNameA", "NULL", "pointer", READ_SIZE)] + \
+        REDIRECTION_CALLS_FOUND + \
+        [("Wow64DisableWow64FsRedirection", "pointer")] + identified(path) + \
+        [("Wow64RevertWow64FsRedirection", "the old value")]
+
+
+OWN_FILE_IDENTIFIED = own_file_identified()
 
 
 def found(name, path=None):
@@ -332,3 +346,23 @@ def test_longest_command_that_is_started(pe, command_length, started):
     expected = editor_started(QUOTED_EDITOR + ' "' + tail + '"') if started \
         else message_shown(asked=ASKED_ABOUT_EDITOR)
     assert run(pe, "notepad.exe " + tail) == expected
+
+
+SYSTEM32_NOTEPAD = "C:\\Windows\\System32\\notepad.exe"
+SYSWOW64_NOTEPAD = "C:\\Windows\\SysWOW64\\notepad.exe"
+
+
+@pytest.mark.parametrize("value", [SYSWOW64_NOTEPAD, SYSTEM32_NOTEPAD])
+def test_in_the_real_system32_it_tells_itself_from_syswow64s_program(
+        pe, value):
+    # Started by a 64-bit program from the real System32, while SysWOW64
+    # holds another program: its own file is looked at with WoW64's
+    # redirection off, the program the start runs with it on.
+    trace = run(pe, value=value.encode() + b"\0",
+                files={SYSTEM32_NOTEPAD: emulator.FILE,
+                       SYSWOW64_NOTEPAD: emulator.FILE},
+                own_path=SYSTEM32_NOTEPAD)
+    looked = [searched(value), counted(value), asked_about(value)] + \
+        identified(value) + own_file_identified(SYSTEM32_NOTEPAD)
+    assert trace == editor_started(value + ' "a.txt"', asked=[],
+                                   looked=looked)

@@ -59,9 +59,18 @@ Calls Identified(const std::string& path) {
           "CloseHandle(file)"};
 }
 
-const Calls kOwnFileIdentified =
-    Calls{"GetModuleFileNameA(NULL, pointer, 780)"} +
-    Identified(kFakeLauncherPath);
+const char kOwnPath[] = "GetModuleFileNameA(NULL, pointer, 780)";
+const char kRedirectionOff[] = "Wow64DisableWow64FsRedirection(pointer)";
+const char kRedirectionOn[] = "Wow64RevertWow64FsRedirection(the old value)";
+
+// The launcher's own file identified at |path|, with WoW64's redirection
+// off.
+Calls OwnFileIdentified(const std::string& path = kFakeLauncherPath) {
+  return Calls{kOwnPath, kRedirectionOff} + Identified(path) +
+         Calls{kRedirectionOn};
+}
+
+const Calls kOwnFileIdentified = OwnFileIdentified();
 
 // The program |name| looked for and found at |path|, its characters
 // counted, asked whether it is a folder.
@@ -279,8 +288,56 @@ TEST(LauncherMainTest, StartsNothingThatLeadsBackToTheLauncherItself) {
         FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex, 0xD15C);
     platform.files[other_high_index] = FakeFile(
         FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex, FakeFile::kFakeVolume, 1);
-    platform.files[elsewhere] = FILE_ATTRIBUTE_ARCHIVE;
+    // Which the 32-bit launcher finds through WoW64's redirection.
+    platform.files["C:\\Windows\\SysWOW64\\ed.exe"] = FILE_ATTRIBUTE_ARCHIVE;
   });
+}
+
+// The 32-bit launcher in the real System32 on 64-bit Windows, started from
+// there by a 64-bit program, while SysWOW64 holds another program: Windows
+// names the launcher's file by System32's path, which in the launcher's own
+// view leads to SysWOW64. It looks at its own file with the redirection off,
+// and at the program as the start will find it, with the redirection on.
+TEST(LauncherMainTest, KnowsItsOwnFileInTheRealSystem32) {
+  const std::string system32 = "C:\\Windows\\System32\\notepad.exe";
+  const std::string syswow64 = "C:\\Windows\\SysWOW64\\notepad.exe";
+  const Calls own_file_off = OwnFileIdentified(system32);
+  // Where there is no redirection to turn off, or no call to do it with.
+  const Calls own_file_failing =
+      Calls{kOwnPath, kRedirectionOff} + Identified(system32);
+  const Calls own_file_no_calls = Calls{kOwnPath} + Identified(system32);
+  const struct {
+    const char* name;
+    bool wow64;
+    bool redirection_calls_exist;
+    std::string value;
+    Calls own_file;
+    bool started;
+  } cases[] = {
+      {"SysWOW64's program", true, true, syswow64, own_file_off, true},
+      {"System32's path, which reaches SysWOW64's program", true, true,
+       system32, own_file_off, true},
+      {"its own path on 32-bit Windows", false, true, system32,
+       own_file_failing, false},
+      {"its own path on Windows without the calls", false, false, system32,
+       own_file_no_calls, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform& platform = ResetFakePlatform(c.value + '\0');
+    platform.wow64 = c.wow64;
+    platform.redirection_calls_exist = c.redirection_calls_exist;
+    platform.files.erase(kFakeLauncherPath);
+    platform.own_path = system32;
+    platform.files[system32] =
+        FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
+    platform.files[syswow64] = FILE_ATTRIBUTE_ARCHIVE;
+    EXPECT_EQ(0, RunLauncher("a.txt")) << c.name;
+    const Calls looked_up =
+        FoundProgram(c.value, c.value) + Identified(c.value) + c.own_file;
+    const Calls ending =
+        c.started ? StartedRoad(c.value + " \"a.txt\"") : kMessageRoad;
+    EXPECT_EQ(kRead + looked_up + ending, platform.calls) << c.name;
+  }
 }
 
 // What can't be identified is taken for another file than the launcher's:
@@ -296,8 +353,8 @@ TEST(LauncherMainTest, StartsTheEditorWhenAFileCannotBeIdentified) {
       // A hard link to the launcher, whose own path no longer opens.
       {"its own file",
        [](FakePlatform& platform) { platform.files.erase(kFakeLauncherPath); },
-       link_opened + Calls{"GetModuleFileNameA(NULL, pointer, 780)",
-                           Opened(kFakeLauncherPath)}},
+       link_opened + Calls{kOwnPath, kRedirectionOff, Opened(kFakeLauncherPath),
+                           kRedirectionOn}},
       // Without the check the junk left in both would be alike.
       {"the information of an opened file",
        [](FakePlatform& platform) { platform.file_information_fails = true; },

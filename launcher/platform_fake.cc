@@ -1,5 +1,6 @@
 #include "launcher/platform_fake.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -14,6 +15,10 @@ namespace {
 FakePlatform g_platform;
 // The files CreateFileA opened, by handle, each with its volume and index.
 std::map<HANDLE, FakeFile> g_open_files;
+// Whether the launcher turned WoW64's redirection off, and what it was
+// handed to turn it on again with.
+bool g_redirection_off = false;
+int g_redirection_token;
 
 // Handle values that no real key or module has.
 HKEY const kOpenKey = reinterpret_cast<HKEY>(0x1234);
@@ -91,6 +96,24 @@ int WideLength(const char* text) {
   return units;
 }
 
+// The path that |path| reaches: while WoW64 redirects System32, a file of
+// SysWOW64 in its place.
+std::string Reached(const std::string& path) {
+  static const char kSystem32[] = "C:\\Windows\\System32";
+  static const size_t kLength = sizeof kSystem32 - 1;
+  if (!g_platform.wow64 || g_redirection_off || path.size() < kLength ||
+      strncasecmp(path.c_str(), kSystem32, kLength) != 0 ||
+      (path.size() > kLength && path[kLength] != '\\'))
+    return path;
+  return "C:\\Windows\\SysWOW64" + path.substr(kLength);
+}
+
+// The file that |path| reaches, or NULL.
+const FakeFile* FindFile(const std::string& path) {
+  auto file = g_platform.files.find(Reached(path));
+  return file == g_platform.files.end() ? NULL : &file->second;
+}
+
 }  // namespace
 
 FakePlatform& ResetFakePlatform(const std::string& value) {
@@ -99,6 +122,7 @@ FakePlatform& ResetFakePlatform(const std::string& value) {
   g_platform.files[kFakeLauncherPath] =
       FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
   g_open_files.clear();
+  g_redirection_off = false;
   return g_platform;
 }
 
@@ -154,9 +178,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 DWORD WINAPI GetFileAttributesA(LPCSTR file_name) {
   g_platform.calls.push_back("GetFileAttributesA(" + Quote(file_name) + ")");
-  auto file = g_platform.files.find(file_name);
-  return file == g_platform.files.end() ? INVALID_FILE_ATTRIBUTES
-                                        : file->second.attributes;
+  const FakeFile* file = FindFile(file_name);
+  return file == NULL ? INVALID_FILE_ATTRIBUTES : file->attributes;
 }
 
 int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text,
@@ -194,7 +217,7 @@ DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR file_name, LPCSTR extension,
     }
   }
   for (const std::string& candidate : candidates) {
-    if (g_platform.files.count(candidate) == 0)
+    if (FindFile(candidate) == NULL)
       continue;
     if (candidate.size() >= buffer_size)
       return candidate.size() + 1;
@@ -211,14 +234,14 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size) {
     return 0;
   // As Windows does, a name that does not fit is cut short, and its length
   // is then the buffer's.
-  size_t length = strlen(kFakeLauncherPath);
-  if (length >= size) {
-    memcpy(file_name, kFakeLauncherPath, size);
+  const std::string& own_path = g_platform.own_path;
+  if (own_path.size() >= size) {
+    memcpy(file_name, own_path.c_str(), size);
     file_name[size - 1] = '\0';
     return size;
   }
-  memcpy(file_name, kFakeLauncherPath, length + 1);
-  return length;
+  memcpy(file_name, own_path.c_str(), own_path.size() + 1);
+  return own_path.size();
 }
 
 HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
@@ -230,18 +253,42 @@ HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
       ", " + Describe(share_mode) + ", " + Describe(security) + ", " +
       Describe(creation_disposition) + ", " + Describe(flags) + ", " +
       Describe(static_cast<const void*>(template_file)) + ")");
-  auto file = g_platform.files.find(file_name);
+  auto file = g_platform.files.find(Reached(file_name));
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
   if (file == g_platform.files.end() || creation_disposition != OPEN_EXISTING ||
       (file->second.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return INVALID_HANDLE_VALUE;
   FakeFile opened = file->second;
-  if (opened.index == 0 && opened.index_high == 0 && !opened.no_index)
-    opened.index =
-        static_cast<DWORD>(std::hash<std::string>()(file->first)) | 0x100;
+  if (opened.index == 0 && opened.index_high == 0 && !opened.no_index) {
+    std::string name = file->first;
+    for (char& c : name)
+      c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    opened.index = static_cast<DWORD>(std::hash<std::string>()(name)) | 0x100;
+  }
   HANDLE handle = reinterpret_cast<HANDLE>(kFirstFile + g_open_files.size());
   g_open_files[handle] = opened;
   return handle;
+}
+
+BOOL WINAPI Wow64DisableWow64FsRedirection(void** old_value) {
+  g_platform.calls.push_back("Wow64DisableWow64FsRedirection(" +
+                             Describe(old_value) + ")");
+  if (!g_platform.wow64)
+    return FALSE;
+  *old_value = &g_redirection_token;
+  g_redirection_off = true;
+  return TRUE;
+}
+
+BOOL WINAPI Wow64RevertWow64FsRedirection(void* old_value) {
+  g_platform.calls.push_back(
+      std::string("Wow64RevertWow64FsRedirection(") +
+      (old_value == &g_redirection_token ? "the old value" : "another value") +
+      ")");
+  if (!g_platform.wow64 || old_value != &g_redirection_token)
+    return FALSE;
+  g_redirection_off = false;
+  return TRUE;
 }
 
 BOOL WINAPI GetFileInformationByHandle(HANDLE file,
@@ -319,5 +366,11 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR proc_name) {
     call = reinterpret_cast<void*>(&RegCloseKey);
   else if (module == kUser32 && strcmp(proc_name, "MessageBoxA") == 0)
     call = reinterpret_cast<void*>(&MessageBoxA);
+  else if (module == kKernel32 && g_platform.redirection_calls_exist &&
+           strcmp(proc_name, "Wow64DisableWow64FsRedirection") == 0)
+    call = reinterpret_cast<void*>(&Wow64DisableWow64FsRedirection);
+  else if (module == kKernel32 && g_platform.redirection_calls_exist &&
+           strcmp(proc_name, "Wow64RevertWow64FsRedirection") == 0)
+    call = reinterpret_cast<void*>(&Wow64RevertWow64FsRedirection);
   return reinterpret_cast<FARPROC>(call);
 }

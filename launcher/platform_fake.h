@@ -1,6 +1,8 @@
 #ifndef ZARVO_LAUNCHER_PLATFORM_FAKE_H_
 #define ZARVO_LAUNCHER_PLATFORM_FAKE_H_
 
+#include <strings.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +29,17 @@ struct FakeFile {
 };
 
 /// The launcher's own file, as the fake's GetModuleFileNameA names it and
-/// as its file system holds it.
+/// as its file system holds it, unless a test moves it.
 extern const char kFakeLauncherPath[];
 const DWORD kFakeLauncherIndex = 1;
+
+/// Orders file names as Windows compares them: ASCII letters in either case
+/// are the same.
+struct FakeFileNameLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
+};
 
 /// A stand-in for the registry, the file system, the code page, the message
 /// box, the process start and the finding of calls in system DLLs, for the
@@ -48,7 +58,17 @@ struct FakePlatform {
   unsigned ansi_code_page = 65001;
   /// Each path that exists, as GetFileAttributesA, CreateFileA and
   /// SearchPathA find it; the launcher's own file among them.
-  std::map<std::string, FakeFile> files;
+  std::map<std::string, FakeFile, FakeFileNameLess> files;
+  /// Where the launcher's own file lies, as GetModuleFileNameA names it.
+  std::string own_path = kFakeLauncherPath;
+  /// A 32-bit launcher on 64-bit Windows: while WoW64's redirection is on,
+  /// a path in C:\Windows\System32 reaches the file of the same name in
+  /// C:\Windows\SysWOW64. Otherwise (32-bit Windows, a 64-bit launcher)
+  /// there is nothing to turn off, and Wow64DisableWow64FsRedirection fails.
+  bool wow64 = true;
+  /// Whether KERNEL32 has the calls that turn the redirection off and on
+  /// (Windows Vista and later).
+  bool redirection_calls_exist = true;
   /// Where SearchPathA looks for a name without a folder, in its order: the
   /// launcher's own folder first.
   std::vector<std::string> search_folders = {

@@ -67,6 +67,10 @@ CALLS = [
     ("kernel32.dll", "GetEnvironmentVariableA", 3),
     ("kernel32.dll", "SetEnvironmentVariableA", 2),
     ("kernel32.dll", "WinExec", 2),
+    # Looked up at run time; missing before Windows Vista, where
+    # Windows.redirection_calls_exist says so.
+    ("kernel32.dll", "Wow64DisableWow64FsRedirection", 1),
+    ("kernel32.dll", "Wow64RevertWow64FsRedirection", 1),
     ("kernel32.dll", "ExitProcess", 1),
     # Also in KERNEL32 from Windows 7 on; where the model offers them is
     # up to Windows.registry_in_kernel32 and .registry_in_advapi32.
@@ -76,6 +80,11 @@ CALLS = [
     ("user32.dll", "MessageBoxA", 4),
 ]
 REGISTRY_CALLS = {"RegOpenKeyExA", "RegQueryValueExA", "RegCloseKey"}
+REDIRECTION_CALLS = {"Wow64DisableWow64FsRedirection",
+                     "Wow64RevertWow64FsRedirection"}
+SYSTEM32 = "c:\\windows\\system32"
+SYSWOW64 = "C:\\Windows\\SysWOW64"
+REDIRECTION_TOKEN = 0x00000777  # what the model hands out as the old value
 
 
 @dataclasses.dataclass
@@ -88,9 +97,17 @@ class Windows:
     registry_in_advapi32: bool = True
     user32_loads: bool = True
     win_exec_result: int = 33  # above 31: the program was started
-    # The file system: a path as it is asked about, and FILE or FOLDER.
-    # Anything else does not exist, but for the launcher's own file, LAUNCHER.
+    # The file system: a path, and FILE or FOLDER; Windows compares the names
+    # of files without regard to case. The launcher's own file, at
+    # |own_path|, is added to it. Anything else does not exist.
     files: dict = dataclasses.field(default_factory=dict)
+    # The launcher's own file, as GetModuleFileNameA names it.
+    own_path: str = LAUNCHER
+    # A 32-bit launcher on 64-bit Windows: while WoW64's redirection is on, a
+    # path in C:\Windows\System32 reaches the file of that name in SysWOW64.
+    # Otherwise (32-bit Windows) turning it off fails.
+    wow64: bool = True
+    redirection_calls_exist: bool = True  # Windows Vista and later
     # The file index of a path that is another name of a file in |files|,
     # such as a hard link; any other file has an index of its own.
     indexes: dict = dataclasses.field(default_factory=dict)
@@ -135,6 +152,15 @@ class Run:
         self.exit_code = None
         self.loaded = {"kernel32.dll"}
         self.open_files = {}  # handle: file index
+        self.redirection_off = False
+        # By name in lower case: the path as given, and what it holds.
+        self.files = {path.lower(): (path, kind)
+                      for path, kind in windows.files.items()}
+        self.files.setdefault(windows.own_path.lower(),
+                              (windows.own_path, FILE))
+        self.indexes = {path.lower(): index
+                        for path, index in windows.indexes.items()}
+        self.indexes.setdefault(windows.own_path.lower(), LAUNCHER_INDEX)
         self.recent_blocks = []
         self.image_base = pe.OPTIONAL_HEADER.ImageBase
         self.code = [(self.image_base + s.VirtualAddress,
@@ -197,6 +223,9 @@ class Run:
 
     def exported(self, dll, name):
         """The address of |dll|'s call |name| in the model, or 0."""
+        if name in REDIRECTION_CALLS and \
+                not self.windows.redirection_calls_exist:
+            return 0
         if name in REGISTRY_CALLS:
             offered = {"kernel32.dll": self.windows.registry_in_kernel32,
                        "advapi32.dll": self.windows.registry_in_advapi32}
@@ -355,10 +384,25 @@ class Run:
                            self.string(text), self.string(caption), style))
         return IDOK
 
+    def reached(self, path):
+        """The name in lower case of the file that |path| reaches: while
+        WoW64 redirects System32, a file of SysWOW64 in its place."""
+        lower = path.lower()
+        if self.windows.wow64 and not self.redirection_off and (
+                lower == SYSTEM32 or lower.startswith(SYSTEM32 + "\\")):
+            lower = SYSWOW64.lower() + lower[len(SYSTEM32):]
+        return lower
+
+    def find(self, path):
+        """What the file |path| reaches holds, FILE or FOLDER, or None."""
+        found = self.files.get(self.reached(path))
+        return None if found is None else found[1]
+
     def GetFileAttributesA(self, name_address):
         name = self.string(name_address)
         self.trace.append(("GetFileAttributesA", name))
-        return self.windows.files.get(name, INVALID_FILE_ATTRIBUTES)
+        found = self.find(name)
+        return INVALID_FILE_ATTRIBUTES if found is None else found
 
     def MultiByteToWideChar(self, code_page, flags, text, length, wide,
                             wide_size):
@@ -377,9 +421,6 @@ class Run:
             wide_text = text.decode("cp%d" % self.windows.ansi_code_page,
                                     "replace")
         return len(wide_text.encode("utf-16-le")) // 2 + 1
-
-    def exists(self, path):
-        return path == LAUNCHER or path in self.windows.files
 
     def SearchPathA(self, path, name, extension, size, buffer, file_part):
         name = self.string(name)
@@ -400,7 +441,7 @@ class Run:
                           for folder in self.windows.search_folders
                           for n in names]
         for candidate in candidates:
-            if self.exists(candidate):
+            if self.find(candidate) is not None:
                 found = candidate.encode("utf-8", "surrogateescape")
                 if len(found) >= size:
                     return len(found) + 1
@@ -413,7 +454,12 @@ class Run:
                            self.pointer(buffer), size))
         if module != 0:
             return 0
-        name = LAUNCHER.encode()
+        # As Windows does, a name that does not fit is cut short, and its
+        # length is then the buffer's.
+        name = self.windows.own_path.encode("utf-8", "surrogateescape")
+        if len(name) >= size:
+            self.uc.mem_write(buffer, name[:size - 1] + b"\0")
+            return size
         self.uc.mem_write(buffer, name + b"\0")
         return len(name)
 
@@ -423,15 +469,32 @@ class Run:
         self.trace.append(("CreateFileA", name, access, share,
                            self.pointer(security), disposition, flags,
                            self.pointer(template)))
-        if (disposition != OPEN_EXISTING or not self.exists(name) or
-                self.windows.files.get(name) == FOLDER):
+        if disposition != OPEN_EXISTING or self.find(name) in (None, FOLDER):
             return INVALID_HANDLE_VALUE
         handle = FIRST_FILE + 4 * len(self.open_files)
-        index = LAUNCHER_INDEX if name == LAUNCHER else \
-            self.windows.indexes.get(
-                name, 0x100 + sorted(self.windows.files).index(name))
+        reached = self.reached(name)
+        index = self.indexes.get(reached,
+                                 0x100 + sorted(self.files).index(reached))
         self.open_files[handle] = index
         return handle
+
+    def Wow64DisableWow64FsRedirection(self, old_value):
+        self.trace.append(("Wow64DisableWow64FsRedirection",
+                           self.pointer(old_value)))
+        if not self.windows.wow64:
+            return 0
+        self.uc.mem_write(old_value, struct.pack("<I", REDIRECTION_TOKEN))
+        self.redirection_off = True
+        return 1
+
+    def Wow64RevertWow64FsRedirection(self, old_value):
+        self.trace.append(("Wow64RevertWow64FsRedirection",
+                           "the old value" if old_value == REDIRECTION_TOKEN
+                           else "0x%08x" % old_value))
+        if not self.windows.wow64 or old_value != REDIRECTION_TOKEN:
+            return 0
+        self.redirection_off = False
+        return 1
 
     def GetFileInformationByHandle(self, handle, information):
         self.trace.append(("GetFileInformationByHandle", self.handle(handle),
