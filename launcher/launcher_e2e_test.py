@@ -8,7 +8,6 @@ testing/wine.py has the prefix and the helpers.
 """
 
 import os
-import shutil
 
 import pytest
 
@@ -509,8 +508,6 @@ def test_in_the_real_system32_with_another_program_in_syswow64(wine, value):
     # program; its start, redirected, runs that program from either path.
     # The 64-bit launcher sees System32 as it is: that path is its own.
     put_back = places_as_found(wine)
-    syswow64 = wine.host_path("C:\\windows\\syswow64")
-    made_syswow64 = not syswow64.exists()  # a 64-bit prefix has none
     try:
         for folder in ("C:\\windows", "C:\\windows\\system32"):
             wine.install_launcher(folder + "\\notepad.exe")
@@ -524,5 +521,3 @@ def test_in_the_real_system32_with_another_program_in_syswow64(wine, value):
             assert wine.record() == (SW_SHOWNORMAL, value + ' "a.txt"')
     finally:
         put_back()
-        if made_syswow64:
-            shutil.rmtree(syswow64)

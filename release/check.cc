@@ -1,7 +1,9 @@
-// zarvo-check.exe: tells the release's scripts what a file is, and what the
-// launcher would start, by exit code alone. Windows' version API tells a
-// launcher of this project, of any version, by the names in its version
-// block; the bytes tell this very launcher.
+// zarvo-check.exe: the release's scripts' helper. It tells them what a file
+// is, and what the launcher would start, by exit code alone; and it puts the
+// launcher in Notepad's places and takes it out again, for install.cmd and
+// uninstall.cmd, saying what it did. Windows' version API tells a launcher
+// of this project, of any version, by the names in its version block; the
+// bytes tell this very launcher.
 //
 //   zarvo-check.exe file FILE LAUNCHER
 //     0  no file at FILE
@@ -10,8 +12,6 @@
 //        block, other bytes
 //     3  anything else, a folder among them
 //     4  can't tell: FILE can't be read, or LAUNCHER is no launcher
-//   FILE means what it means to a 64-bit program: System32 is the real one,
-//   whatever the caller's own view of it.
 //
 //   zarvo-check.exe editor LAUNCHER
 //     reads ZarvoPath as the launcher does and finds the program that the
@@ -27,6 +27,17 @@
 //   zarvo-check.exe path PATH LAUNCHER
 //     the same for PATH, as if it were stored as ZarvoPath.
 //
+//   zarvo-check.exe install LAUNCHER
+//     puts LAUNCHER, which must be this launcher, in Notepad's places, as
+//     one step (places.h); 0 when every place holds it, else 1.
+//
+//   zarvo-check.exe uninstall
+//     takes a launcher of this project out of each place, as one step; 0
+//     when no place holds one any more, else 1.
+//
+//   Notepad's places and FILE mean what they mean to a 64-bit program:
+//   System32 is the real one, whatever the caller's own view of it.
+//
 //   Any other use ends with 9.
 //
 // It links no C runtime, as the launcher doesn't.
@@ -39,17 +50,10 @@
 
 #include "command/command.h"
 #include "launcher/editor.h"
-#include "resources/product.h"
+#include "release/files.h"
+#include "release/places.h"
 
 namespace {
-
-enum FileKind {
-  kNoFile = 0,
-  kThisLauncher = 1,
-  kAnotherLauncher = 2,
-  kAnotherFile = 3,
-  kUnknownFile = 4,
-};
 
 enum EditorKind {
   kAnotherProgram = 0,
@@ -62,135 +66,12 @@ enum EditorKind {
 
 const int kWrongUse = 9;
 
-// The names that make a version block this project's launcher's, whatever
-// its version.
-const struct {
-  const wchar_t* key;
-  const wchar_t* value;
-} kProductNames[] = {{L"CompanyName", L"" ZARVO_COMPANY_NAME},
-                     {L"InternalName", L"" ZARVO_INTERNAL_NAME},
-                     {L"ProductName", L"" ZARVO_PRODUCT_NAME}};
-
-// Room for a version block of the size a program's usually is, and more:
-// the launcher's takes about 1 KiB.
-const DWORD kVersionBlockSize = 16384;
-char g_version_block[kVersionBlockSize];
-
 bool EqualWide(const wchar_t* a, const wchar_t* b) {
   while (*a != L'\0' && *a == *b) {
     ++a;
     ++b;
   }
   return *a == *b;
-}
-
-// Appends |text| at |end|; gives the new end.
-wchar_t* AppendWide(wchar_t* end, const wchar_t* text) {
-  while (*text != L'\0')
-    *end++ = *text++;
-  *end = L'\0';
-  return end;
-}
-
-// Appends |number| as four hexadecimal digits at |end|; gives the new end.
-wchar_t* AppendHex4(wchar_t* end, WORD number) {
-  for (int shift = 12; shift >= 0; shift -= 4)
-    *end++ = L"0123456789abcdef"[(number >> shift) & 0xF];
-  *end = L'\0';
-  return end;
-}
-
-// The string |key| of the first language of |block|, or NULL.
-const wchar_t* VersionString(char* block, const wchar_t* key) {
-  WORD* translation = NULL;
-  UINT length = 0;
-  if (!VerQueryValueW(block, L"\\VarFileInfo\\Translation",
-                      reinterpret_cast<void**>(&translation), &length) ||
-      length < 2 * sizeof(WORD))
-    return NULL;
-  wchar_t query[64];
-  wchar_t* end = AppendWide(query, L"\\StringFileInfo\\");
-  end = AppendHex4(AppendHex4(end, translation[0]), translation[1]);
-  AppendWide(AppendWide(end, L"\\"), key);
-  wchar_t* value = NULL;
-  if (!VerQueryValueW(block, query, reinterpret_cast<void**>(&value),
-                      &length) ||
-      length == 0)
-    return NULL;
-  return value;
-}
-
-// Whether |path|'s version block names this project's launcher.
-bool IsLauncher(const wchar_t* path, char* block) {
-  DWORD unused;
-  DWORD size = GetFileVersionInfoSizeW(path, &unused);
-  if (size == 0 || size > kVersionBlockSize ||
-      !GetFileVersionInfoW(path, 0, size, block))
-    return false;
-  for (const auto& name : kProductNames) {
-    const wchar_t* value = VersionString(block, name.key);
-    if (value == NULL || !EqualWide(value, name.value))
-      return false;
-  }
-  return true;
-}
-
-HANDLE OpenToRead(const wchar_t* path) {
-  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                     NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-}
-
-// Whether the files |a| and |b| hold the same bytes; false when either
-// can't be read.
-bool SameBytes(const wchar_t* a, const wchar_t* b) {
-  HANDLE file_a = OpenToRead(a);
-  HANDLE file_b = OpenToRead(b);
-  bool same = file_a != INVALID_HANDLE_VALUE && file_b != INVALID_HANDLE_VALUE;
-  LARGE_INTEGER size_a, size_b;
-  same = same && GetFileSizeEx(file_a, &size_a) &&
-         GetFileSizeEx(file_b, &size_b) && size_a.QuadPart == size_b.QuadPart;
-  static char chunk_a[4096];
-  static char chunk_b[4096];
-  while (same) {
-    DWORD read_a = 0;
-    DWORD read_b = 0;
-    same = ReadFile(file_a, chunk_a, sizeof chunk_a, &read_a, NULL) &&
-           ReadFile(file_b, chunk_b, sizeof chunk_b, &read_b, NULL) &&
-           read_a == read_b;
-    if (!same || read_a == 0)
-      break;
-    for (DWORD i = 0; i < read_a && same; ++i)
-      same = chunk_a[i] == chunk_b[i];
-  }
-  if (file_a != INVALID_HANDLE_VALUE)
-    CloseHandle(file_a);
-  if (file_b != INVALID_HANDLE_VALUE)
-    CloseHandle(file_b);
-  return same;
-}
-
-FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
-  if (!IsLauncher(launcher, g_version_block))
-    return kUnknownFile;
-  DWORD attributes = GetFileAttributesW(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-               ? kNoFile
-               : kUnknownFile;
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return kAnotherFile;
-  if (SameBytes(path, launcher))
-    return kThisLauncher;
-  if (IsLauncher(path, g_version_block))
-    return kAnotherLauncher;
-  // Unread, a file may be anything.
-  HANDLE file = OpenToRead(path);
-  if (file == INVALID_HANDLE_VALUE)
-    return kUnknownFile;
-  CloseHandle(file);
-  return kAnotherFile;
 }
 
 // Whether Windows' start runs |path|: a program file begins with "MZ", and a
@@ -203,7 +84,8 @@ bool IsProgramFile(const wchar_t* path) {
         lstrcmpiW(extension, L".cmd") == 0)
       return true;
   }
-  HANDLE file = OpenToRead(path);
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL,
+                            OPEN_EXISTING, 0, NULL);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   char head[2] = {0, 0};
@@ -275,10 +157,54 @@ void SeeSystem32AsItIs() {
     disable_redirection(&old_value);
 }
 
+// Appends |text| at |end|; gives the new end.
+wchar_t* AppendWide(wchar_t* end, const wchar_t* text) {
+  while (*text != L'\0')
+    *end++ = *text++;
+  *end = L'\0';
+  return end;
+}
+
+// Fills |places| with Notepad's places: the Windows folder's notepad.exe,
+// System32's and, on 64-bit Windows, SysWOW64's. Returns how many, or 0
+// when their names are too long.
+int FindPlaces(Place* places) {
+  wchar_t folder[kPlacePathSize];
+  // Room for the longest folder's name behind it.
+  const UINT room = kPlacePathSize - 16;
+  UINT length = GetSystemWindowsDirectoryW(folder, room);
+  if (length == 0 || length >= room)
+    return 0;
+  wchar_t* end = folder + length;
+  int count = 0;
+  if (!SetPlace(&places[count++], folder))
+    return 0;
+  AppendWide(end, L"\\System32");
+  if (!SetPlace(&places[count++], folder))
+    return 0;
+  AppendWide(end, L"\\SysWOW64");
+  DWORD attributes = GetFileAttributesW(folder);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      !SetPlace(&places[count++], folder))
+    return 0;
+  return count;
+}
+
 int Check(int argc, wchar_t** argv) {
   if (argc == 4 && EqualWide(argv[1], L"file")) {
     SeeSystem32AsItIs();
     return ClassifyFile(argv[2], argv[3]);
+  }
+  if ((argc == 3 && EqualWide(argv[1], L"install")) ||
+      (argc == 2 && EqualWide(argv[1], L"uninstall"))) {
+    SeeSystem32AsItIs();
+    Place places[kMostPlaces];
+    int count = FindPlaces(places);
+    if (count == 0)
+      return 1;
+    return argc == 3 ? InstallLauncher(argv[2], places, count)
+                     : UninstallLauncher(places, count);
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))
     return ClassifyEditor(argv[2]);

@@ -36,7 +36,7 @@ def release(wine, packed):
 
 
 @pytest.fixture(scope="module")
-def wines_notepad(wine):
+def wines_notepad(wine, release):
     """What Wine's own places hold, as the prefix came."""
     held = {place: wine.host_path(path).read_bytes()
             for place, path in PLACES.items()}
@@ -177,17 +177,18 @@ def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_uninstall_names_a_launcher_it_cannot_remove(wine, release, places,
-                                                     cmd):
-    fill(wine, everywhere(release))
-    with unwritable(wine, "System32"):
+@pytest.mark.parametrize("failing", list(PLACES))
+def test_uninstall_names_a_launcher_it_cannot_remove_and_changes_nothing(
+        wine, release, places, cmd, failing):
+    held = {"notepad": release, "System32": older_launcher(release),
+            "SysWOW64": release}
+    fill(wine, held)
+    with unwritable(wine, failing):
         returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
-    assert returncode == 1
-    assert "  %s: a launcher, which could not be removed" \
-        % NAMED["System32"] in output
-    assert "uninstall: %s could not be removed." % NAMED["System32"] in errors
-    assert holding(wine) == {"notepad": None, "System32": release,
-                             "SysWOW64": None}
+    assert (returncode, output) == (1, [])
+    assert errors[0] == "uninstall: %s could not be removed, so nothing was " \
+        "changed." % NAMED[failing], errors
+    assert holding(wine) == held
 
 
 def test_started_from_explorer_it_waits_to_be_read(wine, release, places):

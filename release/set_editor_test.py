@@ -253,10 +253,12 @@ SHOWN = [
     pytest.param("notepad ", ["ZarvoPath: notepad "] + LEADS_BACK, EMPTY,
                  id="its name with a blank behind"),
     # The real System32's launcher, which a 32-bit launcher sees as another
-    # file: the line of launchers ends with the message.
+    # file: the line of launchers ends with the message. A 64-bit program,
+    # as the release's runs where 32-bit ones can't, has no Sysnative.
     pytest.param("C:\\Windows\\Sysnative\\notepad.exe",
                  ["ZarvoPath: C:\\Windows\\Sysnative\\notepad.exe"] +
-                 LEADS_BACK, IN_PLACE, id="System32 through Sysnative"),
+                 LEADS_BACK, IN_PLACE, id="System32 through Sysnative",
+                 marks=needs_32_bit),
 ]
 
 

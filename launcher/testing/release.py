@@ -6,7 +6,7 @@ import zipfile
 
 import pefile
 
-from testing.wine import SLOW_START
+from testing.wine import BUILDS, SLOW_START, runs_32_bit_programs
 
 # The unpacked zip. The folder's name has blanks and some of the characters
 # that break careless batch files.
@@ -32,12 +32,25 @@ NAMED = {
 
 
 def unpack(wine, zip_path):
-    """Unpacks the release's zip into FOLDER."""
+    """Unpacks the release's zip into FOLDER.
+
+    Where 32-bit programs can't run, neither can the zip's: its programs are
+    replaced by the x86-64 build of the same sources, and the prefix, which
+    is 64-bit alone and has an empty SysWOW64, gets Wine's Notepad there, as
+    64-bit Windows has it."""
     with zipfile.ZipFile(zip_path) as archive:
         for name in archive.namelist():
             target = wine.host_path(FOLDER + "\\" + name)
             target.parent.mkdir(parents=True, exist_ok=True)
             target.write_bytes(archive.read(name))
+    if runs_32_bit_programs():
+        return
+    for name in ("notepad.exe", "zarvo-check.exe"):
+        wine.copy(BUILDS / "x86_64" / name, FOLDER + "\\" + name)
+    syswow64 = wine.host_path(PLACES["SysWOW64"])
+    if not syswow64.exists():
+        syswow64.write_bytes(
+            wine.host_path(PLACES["System32"]).read_bytes())
 
 
 def run_in_cmd(wine, line, cmd=CMD):

@@ -17,6 +17,7 @@ does, with a SysWOW64 folder beside System32.
 
 import collections
 import ctypes
+import functools
 import itertools
 import os
 import shutil
@@ -83,9 +84,10 @@ NOT_LAUNCHERS = {"recorder.exe", "starter.exe", "box_reader.exe",
                  "cmd.exe", "start.exe", "reg.exe"}
 
 
+@functools.lru_cache(maxsize=None)
 def runs_32_bit_programs():
     """Whether this machine's kernel runs 32-bit programs, as 32-bit Wine
-    needs: the same probe as the install step's."""
+    needs: the same probe as the install step's, run once."""
     return subprocess.run([ROOT / "scripts" / "runs-32-bit.sh"]).returncode \
         == 0
 

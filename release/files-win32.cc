@@ -1,0 +1,251 @@
+// The steps of files.h as Windows' calls. A launcher of this project, of any
+// version, is told by the names in its version block, as Windows' version
+// API reads them; this very launcher by its bytes.
+
+// clang-format off
+#include <windows.h>  // first: the others need it
+#include <shlobj.h>
+#include <winver.h>
+// clang-format on
+
+#include "release/files.h"
+#include "resources/product.h"
+
+namespace {
+
+// The names that make a version block this project's launcher's, whatever
+// its version.
+const struct {
+  const wchar_t* key;
+  const wchar_t* value;
+} kProductNames[] = {{L"CompanyName", L"" ZARVO_COMPANY_NAME},
+                     {L"InternalName", L"" ZARVO_INTERNAL_NAME},
+                     {L"ProductName", L"" ZARVO_PRODUCT_NAME}};
+
+// Room for a version block of the size a program's usually is, and more:
+// the launcher's takes about 1 KiB.
+const DWORD kVersionBlockSize = 16384;
+char g_version_block[kVersionBlockSize];
+
+// Big enough that a launcher takes a few reads.
+char g_chunk_a[4096];
+char g_chunk_b[4096];
+
+// The error of the last step that failed.
+FileErrorCode g_error = 0;
+
+HANDLE g_lock = NULL;
+// How long a run waits for another to end: runs take well under a second.
+const DWORD kLockWait = 60000;
+
+bool Fail() {
+  g_error = GetLastError();
+  return false;
+}
+
+bool EqualWide(const wchar_t* a, const wchar_t* b) {
+  while (*a != L'\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+// Appends |text| at |end|; gives the new end.
+wchar_t* AppendWide(wchar_t* end, const wchar_t* text) {
+  while (*text != L'\0')
+    *end++ = *text++;
+  *end = L'\0';
+  return end;
+}
+
+// Appends |number| as four hexadecimal digits at |end|; gives the new end.
+wchar_t* AppendHex4(wchar_t* end, WORD number) {
+  for (int shift = 12; shift >= 0; shift -= 4)
+    *end++ = L"0123456789abcdef"[(number >> shift) & 0xF];
+  *end = L'\0';
+  return end;
+}
+
+// The string |key| of the first language of |block|, or NULL.
+const wchar_t* VersionString(char* block, const wchar_t* key) {
+  WORD* translation = NULL;
+  UINT length = 0;
+  if (!VerQueryValueW(block, L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) ||
+      length < 2 * sizeof(WORD))
+    return NULL;
+  wchar_t query[64];
+  wchar_t* end = AppendWide(query, L"\\StringFileInfo\\");
+  end = AppendHex4(AppendHex4(end, translation[0]), translation[1]);
+  AppendWide(AppendWide(end, L"\\"), key);
+  wchar_t* value = NULL;
+  if (!VerQueryValueW(block, query, reinterpret_cast<void**>(&value),
+                      &length) ||
+      length == 0)
+    return NULL;
+  return value;
+}
+
+// Whether |path|'s version block names this project's launcher.
+bool IsLauncher(const wchar_t* path) {
+  DWORD unused;
+  DWORD size = GetFileVersionInfoSizeW(path, &unused);
+  if (size == 0 || size > kVersionBlockSize ||
+      !GetFileVersionInfoW(path, 0, size, g_version_block))
+    return false;
+  for (const auto& name : kProductNames) {
+    const wchar_t* value = VersionString(g_version_block, name.key);
+    if (value == NULL || !EqualWide(value, name.value))
+      return false;
+  }
+  return true;
+}
+
+HANDLE OpenToRead(const wchar_t* path) {
+  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                     NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+}
+
+void Write(DWORD handle_number, const wchar_t* line) {
+  HANDLE handle = GetStdHandle(handle_number);
+  DWORD written;
+  DWORD mode;
+  // A console shows any letter; elsewhere the text is in the console's code
+  // page, as cmd writes its own.
+  if (GetConsoleMode(handle, &mode)) {
+    WriteConsoleW(handle, line, lstrlenW(line), &written, NULL);
+    WriteConsoleW(handle, L"\r\n", 2, &written, NULL);
+    return;
+  }
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page == 0)
+    code_page = CP_OEMCP;
+  char text[4 * 1024];
+  int length = WideCharToMultiByte(code_page, 0, line, -1, text,
+                                   sizeof text - 2, NULL, NULL);
+  if (length == 0)
+    return;
+  text[length - 1] = '\r';
+  text[length] = '\n';
+  WriteFile(handle, text, length + 1, &written, NULL);
+}
+
+}  // namespace
+
+FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
+  if (launcher != NULL && !IsLauncher(launcher))
+    return kUnknownFile;
+  DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? kNoFile
+               : kUnknownFile;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return kAnotherFile;
+  if (launcher != NULL && HoldSameBytes(path, launcher))
+    return kThisLauncher;
+  if (IsLauncher(path))
+    return kAnotherLauncher;
+  // Unread, a file may be anything.
+  HANDLE file = OpenToRead(path);
+  if (file == INVALID_HANDLE_VALUE)
+    return kUnknownFile;
+  CloseHandle(file);
+  return kAnotherFile;
+}
+
+bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
+  HANDLE source = OpenToRead(from);
+  if (source == INVALID_HANDLE_VALUE)
+    return Fail();
+  HANDLE target = CreateFileW(to, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+  if (target == INVALID_HANDLE_VALUE) {
+    Fail();
+    CloseHandle(source);
+    return false;
+  }
+  bool copied = true;
+  for (;;) {
+    DWORD read = 0;
+    DWORD written = 0;
+    if (!ReadFile(source, g_chunk_a, sizeof g_chunk_a, &read, NULL) ||
+        (read != 0 && (!WriteFile(target, g_chunk_a, read, &written, NULL) ||
+                       written != read))) {
+      copied = Fail();
+      break;
+    }
+    if (read == 0)
+      break;
+  }
+  if (copied && !FlushFileBuffers(target))
+    copied = Fail();
+  CloseHandle(source);
+  if (!CloseHandle(target) && copied)
+    copied = Fail();
+  if (!copied)
+    DeleteFileW(to);
+  return copied;
+}
+
+bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
+  HANDLE file_a = OpenToRead(a);
+  HANDLE file_b = OpenToRead(b);
+  bool same = file_a != INVALID_HANDLE_VALUE && file_b != INVALID_HANDLE_VALUE;
+  LARGE_INTEGER size_a, size_b;
+  same = same && GetFileSizeEx(file_a, &size_a) &&
+         GetFileSizeEx(file_b, &size_b) && size_a.QuadPart == size_b.QuadPart;
+  while (same) {
+    DWORD read_a = 0;
+    DWORD read_b = 0;
+    same = ReadFile(file_a, g_chunk_a, sizeof g_chunk_a, &read_a, NULL) &&
+           ReadFile(file_b, g_chunk_b, sizeof g_chunk_b, &read_b, NULL) &&
+           read_a == read_b;
+    if (!same || read_a == 0)
+      break;
+    for (DWORD i = 0; i < read_a && same; ++i)
+      same = g_chunk_a[i] == g_chunk_b[i];
+  }
+  if (file_a != INVALID_HANDLE_VALUE)
+    CloseHandle(file_a);
+  if (file_b != INVALID_HANDLE_VALUE)
+    CloseHandle(file_b);
+  return same;
+}
+
+bool RenameFile(const wchar_t* from, const wchar_t* to) {
+  return MoveFileExW(from, to, 0) || Fail();
+}
+
+bool RemoveFile(const wchar_t* path) { return DeleteFileW(path) || Fail(); }
+
+FileErrorCode LastFileError() { return g_error; }
+
+bool LockPlaces() {
+  // In the global namespace: runs in other sessions change the same places.
+  g_lock = CreateMutexW(NULL, FALSE, L"Global\\ZarvoLauncherPlaces");
+  if (g_lock == NULL)
+    return Fail();
+  // Abandoned: a run ended halfway. What it left is found and removed.
+  DWORD waited = WaitForSingleObject(g_lock, kLockWait);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+    return true;
+  CloseHandle(g_lock);
+  g_lock = NULL;
+  return false;
+}
+
+void UnlockPlaces() {
+  ReleaseMutex(g_lock);
+  CloseHandle(g_lock);
+  g_lock = NULL;
+}
+
+bool RunsAsAdministrator() { return IsUserAnAdmin() != FALSE; }
+
+void WriteOutput(const wchar_t* line) { Write(STD_OUTPUT_HANDLE, line); }
+
+void WriteError(const wchar_t* line) { Write(STD_ERROR_HANDLE, line); }

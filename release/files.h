@@ -1,0 +1,58 @@
+#ifndef ZARVO_RELEASE_FILES_H_
+#define ZARVO_RELEASE_FILES_H_
+
+/// What putting the launcher in Notepad's places asks of Windows, each a step
+/// that can fail on its own: telling what a file is, writing, renaming and
+/// removing one, the lock that lets one run at a time change the places, and
+/// the lines it says. On Windows these are Windows' calls (files-win32.cc);
+/// the tests put a fake file system in their place (files_fake.cc), which
+/// fails any one step they ask it to.
+
+/// A Windows error code, as GetLastError gives it.
+typedef unsigned long FileErrorCode;
+const FileErrorCode kErrorAccessDenied = 5;
+
+/// What a file is, told apart from this launcher's own file.
+enum FileKind {
+  kNoFile = 0,
+  kThisLauncher = 1,     ///< the launcher's bytes
+  kAnotherLauncher = 2,  ///< this project's launcher by its version block
+  kAnotherFile = 3,      ///< anything else, a folder among them
+  kUnknownFile = 4,      ///< can't be read, or the launcher is no launcher
+};
+
+/// What |path| holds, told apart from |launcher|, this launcher's file.
+FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher);
+
+/// Writes |from|'s bytes to a new file |to|, and nothing else of it (no
+/// attributes, no streams). Fails when |to| exists; a file it began is
+/// removed again.
+bool CopyToNewFile(const wchar_t* from, const wchar_t* to);
+
+/// Whether the files |a| and |b| hold the same bytes.
+bool HoldSameBytes(const wchar_t* a, const wchar_t* b);
+
+/// Renames the file |from| to |to|, in the same folder. Fails when |to|
+/// exists. Windows renames a running program, but neither overwrites nor
+/// removes one.
+bool RenameFile(const wchar_t* from, const wchar_t* to);
+
+/// Removes the file |path|.
+bool RemoveFile(const wchar_t* path);
+
+/// The error of the last step that failed.
+FileErrorCode LastFileError();
+
+/// Waits, for a while, until no other run changes the places, and keeps
+/// them to this run until UnlockPlaces. False when it waited in vain.
+bool LockPlaces();
+void UnlockPlaces();
+
+/// Whether this run has administrator rights.
+bool RunsAsAdministrator();
+
+/// Writes |line| and a line end to the output, or to the error output.
+void WriteOutput(const wchar_t* line);
+void WriteError(const wchar_t* line);
+
+#endif  // ZARVO_RELEASE_FILES_H_

@@ -1,0 +1,65 @@
+#ifndef ZARVO_RELEASE_FILES_FAKE_H_
+#define ZARVO_RELEASE_FILES_FAKE_H_
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "release/files.h"
+
+/// A file system in memory for the tests of places.cc, behind files.h.
+/// Names lead to files, and several names may lead to one file, as hard
+/// links do. A file's bytes are a text, set when it is made and never
+/// changed: "launcher" and what follows it is a launcher of this project
+/// (this one or another version), anything else another program. Every step
+/// is counted and recorded, and the one numbered |failing_step| fails.
+struct FakeFileSystem {
+  /// Each name, and the number of the file it leads to.
+  std::map<std::wstring, int> names;
+  /// Each file's bytes, by its number.
+  std::vector<std::string> files;
+  /// Files that a program holds open without sharing: they can't be
+  /// renamed or removed.
+  std::set<int> held;
+  /// Files that run as programs: renamed, but not removed.
+  std::set<int> running;
+  /// Folders that can't be written, as Windows' are to a user without
+  /// administrator rights.
+  std::set<std::wstring> unwritable_folders;
+  /// Names whose file can't be read.
+  std::set<std::wstring> unreadable;
+  /// A program holds the file that a rename puts at this name, from then
+  /// on: one that opens the new launcher as soon as it is in place.
+  std::wstring held_once_renamed_to;
+  bool runs_as_administrator = true;
+  /// Whether another run holds the lock, and for longer than a run waits.
+  bool locked_elsewhere = false;
+  bool locked = false;
+
+  /// The number of the step that fails, counted from 1; 0 for none.
+  int failing_step = 0;
+  int steps = 0;
+  /// Each step taken, with its arguments and whether it failed.
+  std::vector<std::string> calls;
+  std::vector<std::string> output;
+  std::vector<std::string> errors;
+};
+
+/// Resets the fake to an empty file system with nothing recorded.
+FakeFileSystem& ResetFakeFileSystem();
+
+/// The fake, as the steps see it.
+FakeFileSystem& GetFakeFileSystem();
+
+/// Makes a file holding |bytes| and gives it the name |name|; gives its
+/// number.
+int MakeFakeFile(const std::wstring& name, const std::string& bytes);
+
+/// The bytes of the file that |name| leads to, or "" when none.
+std::string FakeFileBytes(const std::wstring& name);
+
+/// |text|, whose letters are ASCII, as a narrow string.
+std::string Narrow(const std::wstring& text);
+
+#endif  // ZARVO_RELEASE_FILES_FAKE_H_
