@@ -27,6 +27,11 @@
 //   zarvo-check.exe path PATH LAUNCHER
 //     the same for PATH, as if it were stored as ZarvoPath.
 //
+//   zarvo-check.exe fits PATH
+//     0  PATH, made full against the current folder, has at most 259
+//        characters, the most that Windows starts a program from
+//     1  it has more
+//
 //   zarvo-check.exe install LAUNCHER
 //     puts LAUNCHER, which must be this launcher, in Notepad's places, as
 //     one step (places.h); 0 when every place holds it, else 1.
@@ -205,6 +210,10 @@ int Check(int argc, wchar_t** argv) {
       return 1;
     return argc == 3 ? InstallLauncher(argv[2], places, count)
                      : UninstallLauncher(places, count);
+  }
+  if (argc == 3 && EqualWide(argv[1], L"fits")) {
+    DWORD size = GetFullPathNameW(argv[2], 0, NULL, NULL);
+    return size != 0 && size <= CommandBufferSize ? 0 : 1;
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))
     return ClassifyEditor(argv[2]);

@@ -3,8 +3,8 @@ rem Sets the editor that Zarvo Launcher, the notepad.exe beside this file,
 rem starts: the value ZarvoPath of HKEY_CURRENT_USER\Software\Zarvo, for the
 rem current user. Needs no administrator rights.
 rem
-rem   set-editor.cmd PATH   stores the full path of PATH, an existing .exe
-rem                         that doesn't lead back to a launcher
+rem   set-editor.cmd PATH   stores the full path of PATH, an existing
+rem                         program from which the launcher starts it
 rem   set-editor.cmd        shows the value, what the launcher does with it,
 rem                         and what the Windows folders hold
 rem
@@ -14,7 +14,8 @@ rem Ends with 0, or with 1 when it refused and left the value as it was.
 rem
 rem zarvo-check.exe, beside this file, tells a launcher of this project by
 rem its version block, and finds the program the launcher would start from a
-rem path just as the launcher finds it.
+rem path just as the launcher finds it. Without it, or when it can't tell,
+rem nothing is stored.
 rem
 rem Paths may hold any of % & ! ^ ( ): they are expanded only inside double
 rem quotes, with delayed expansion off, and shown through FOR /F, whose text
@@ -49,6 +50,20 @@ if not "%~2"=="" (
   goto end
 )
 
+rem What it can't check, it doesn't store.
+set "given=%~1"
+set "full=%given%"
+if not defined can_check (
+  set "reason=it can't be checked: zarvo-check.exe and notepad.exe must be beside set-editor.cmd"
+  goto refuse
+)
+rem Windows starts no program from a path of more than 259 characters, and
+rem cmd can't even make one full: it is measured before cmd tries.
+"%check%" fits "%given%"
+if errorlevel 1 (
+  set "reason=that path is longer than 259 characters, the most that Windows starts a program from"
+  goto refuse
+)
 rem Without the quotes around it, made full against the current folder.
 set "full=%~f1"
 set "attributes=%~a1"
@@ -62,14 +77,12 @@ if not defined attributes (
   set "reason=that is no program: its name doesn't end in .exe"
 )
 if defined reason goto refuse
-rem A launcher, wherever a copy of it lies and however its path is spelt,
+rem What the launcher would start from the path, found as it finds it: a
+rem launcher, wherever a copy of it lies and however its path is spelt,
 rem would start itself.
 set "candidate=%full%"
-call :leads_back
-if defined back (
-  set "reason=that is this launcher, not an editor: it would start itself"
-  goto refuse
-)
+call :judge_path
+if defined reason goto refuse
 
 reg add "%key%" /v ZarvoPath /t REG_SZ /d "%full%" /f >nul 2>&1
 if errorlevel 1 (
@@ -166,16 +179,24 @@ if exist "%~2" set "holds=a file; zarvo-check.exe and notepad.exe are not both b
 echo   %~1: %holds%
 exit /b 0
 
-rem Sets "back" when the path in "candidate", stored, would start a launcher
-rem of this project: what zarvo-check.exe finds as the launcher would. The
-rem path is taken from the variable, not from call's arguments, which would
-rem expand %% and ^ in it once more.
-:leads_back
-set "back="
-if not defined can_check exit /b 0
+rem Sets "reason" when the path in "candidate", stored, would not start an
+rem editor, or when that can't be told: what zarvo-check.exe finds as the
+rem launcher would. The path is taken from the variable, not from call's
+rem arguments, which would expand %% and ^ in it once more.
+:judge_path
+set "reason="
 "%check%" path "%candidate%" "%launcher%"
-if errorlevel 2 exit /b 0
-if errorlevel 1 set "back=1"
+if errorlevel 5 (
+  set "reason=what the launcher would start from it can't be told"
+) else if errorlevel 4 (
+  set "reason=that is no program that Windows can start"
+) else if errorlevel 3 (
+  set "reason=the launcher would find no program from it"
+) else if errorlevel 2 (
+  set "reason=what the launcher would start from it can't be told"
+) else if errorlevel 1 (
+  set "reason=that is this launcher, not an editor: it would start itself"
+)
 exit /b 0
 
 :end

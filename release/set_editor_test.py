@@ -18,6 +18,9 @@ SCRIPT = FOLDER + "\\set-editor.cmd"
 EDITOR = "C:\\Tools\\My Editor\\rec.exe"
 # Set before each test: a refusal must leave it as it is.
 OLD_VALUE = "C:\\Old\\old.exe"
+NO_PROGRAM = "C:\\Tools\\My Editor\\text.exe"
+ALONE = "C:\\Alone\\set-editor.cmd"
+BROKEN = "C:\\Broken"
 
 
 @pytest.fixture(scope="module")
@@ -28,6 +31,12 @@ def unpacked(wine, packed):
     for editor in (EDITOR, "C:\\A&B (x)!^\\rec.exe"):
         wine.install("recorder.exe", editor)
     wine.host_path("C:\\Tools\\My Editor\\notes.txt").write_text("notes")
+    wine.host_path(NO_PROGRAM).write_text("no program")
+    # The script without its checker, and beside a broken launcher.
+    wine.copy(wine.host_path(SCRIPT), ALONE)
+    for name in ("set-editor.cmd", "zarvo-check.exe"):
+        wine.copy(wine.host_path(FOLDER + "\\" + name), BROKEN + "\\" + name)
+    wine.host_path(BROKEN + "\\notepad.exe").write_bytes(b"")
     return FOLDER
 
 
@@ -84,6 +93,17 @@ REFUSED = [
     pytest.param('"%s" C:\\Tools\\My Editor\\rec.exe' % SCRIPT,
                  "give one path, in double quotes if it has blanks",
                  id="blanks without quotes"),
+    pytest.param('"%s" "%s"' % (SCRIPT, NO_PROGRAM),
+                 NO_PROGRAM + ": that is no program that Windows can start",
+                 id="an .exe that is no program"),
+    # What it can't check, it doesn't store.
+    pytest.param('"%s" "%s"' % (ALONE, EDITOR),
+                 EDITOR + ": it can't be checked: zarvo-check.exe and "
+                 "notepad.exe must be beside set-editor.cmd",
+                 id="without its checker"),
+    pytest.param('"%s\\set-editor.cmd" "%s"' % (BROKEN, EDITOR),
+                 EDITOR + ": what the launcher would start from it can't be "
+                 "told", id="beside a broken launcher"),
 ]
 
 
@@ -135,6 +155,28 @@ def test_refuses_a_launcher_wherever_it_lies(wine, unpacked, system_editors,
         wine.copy(wine.host_path(FOLDER + "\\notepad.exe"), copy)
     expect_refused(wine, '"%s" "%s"' % (SCRIPT, given),
                    given + ": " + THIS_LAUNCHER)
+
+
+@pytest.mark.parametrize("length", [259, 260, 280])
+def test_refuses_a_path_longer_than_259_characters(wine, unpacked, length):
+    path = "C:\\Long\\" + "d" * (length - len("C:\\Long\\\\rec.exe")) + \
+        "\\rec.exe"
+    assert len(path) == length
+    if length == 259:
+        wine.install("recorder.exe", path)
+        wine.configure(OLD_VALUE)
+        assert set_editor(wine, '"%s" "%s"' % (SCRIPT, path)) == (
+            0, ["Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + path], [])
+        return
+    wine.configure(OLD_VALUE)
+    returncode, output, errors = set_editor(wine,
+                                            '"%s" "%s"' % (SCRIPT, path))
+    assert (returncode, output) == (1, [])
+    # Its own line last; Wine's cmd says "File name is too long." first.
+    assert errors[-1] == "set-editor: %s: that path is longer than 259 " \
+        "characters, the most that Windows starts a program from; " \
+        "ZarvoPath is unchanged." % path, errors
+    assert wine.stored() == OLD_VALUE
 
 
 def test_stores_a_program_of_the_launchers_size(wine, unpacked):
