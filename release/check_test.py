@@ -6,13 +6,41 @@ from pathlib import Path
 import pefile
 import pytest
 
-from testing.release import older_launcher
-from testing.wine import BUILDS, RECORDER, needs_32_bit
+from testing.release import older_launcher, places_as_found
+from testing.wine import BUILDS, RECORDER, needs_32_bit, runs_32_bit_programs
 
 ROOT = Path(__file__).resolve().parent.parent
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
 OLDER = "C:\\zarvo\\check\\older\\notepad.exe"
+# The release's build, where 32-bit programs run; elsewhere the x86-64 one
+# of the same sources.
+BUILD = "i686" if runs_32_bit_programs() else "x86_64"
+
+
+def with_names(launcher, old, new):
+    """The launcher's bytes with the UTF-16 text |old| of its version block
+    put as |new|, of the same length."""
+    old, new = old.encode("utf-16-le"), new.encode("utf-16-le")
+    assert len(old) == len(new) and old in launcher
+    return launcher.replace(old, new)
+
+
+# Programs that share some of the names of the launcher's version block,
+# not all: none of them is a launcher.
+NAMES_IN_COMMON = {
+    # InternalName, FileDescription and ProductName differ.
+    "company": ("Zarvo Launcher", "Other Launcher"),
+    # ProductName alone differs.
+    "company and internal": (" Zarvo Launcher Application",
+                             " Other Launcher Application"),
+    # InternalName alone differs: the only one of its text, ended by a NUL.
+    "company and product": ("Zarvo Launcher\0", "Other Launcher\0"),
+}
+
+
+def names_in_common(kind):
+    return "C:\\zarvo\\check\\common\\%s.exe" % kind.replace(" ", "-")
 
 
 def test_is_a_small_32_bit_console_program_that_windows_protects():
@@ -29,18 +57,27 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
     assert {entry.dll.decode().lower()
             for entry in pe.DIRECTORY_ENTRY_IMPORT} == {
         "kernel32.dll", "advapi32.dll", "version.dll", "shell32.dll"}
-    assert len(pe.write()) <= 12 * 1024
+    # It carries install.cmd's and uninstall.cmd's steps and what they say.
+    assert len(pe.write()) <= 16 * 1024
 
 
 @pytest.fixture(scope="module")
 def check(wine):
-    """The 32-bit zarvo-check.exe and notepad.exe side by side, and a
-    launcher of another version."""
-    wine.install("zarvo-check.exe", CHECK, "i686")
-    wine.install("notepad.exe", LAUNCHER, "i686")
+    """The release's zarvo-check.exe and notepad.exe side by side, a
+    launcher of another version, programs with some of the launcher's names,
+    a batch file, and a program with a blank in its path beside a launcher
+    that the first head would find."""
+    wine.install("zarvo-check.exe", CHECK, BUILD)
+    wine.install("notepad.exe", LAUNCHER, BUILD)
     launcher = wine.host_path(LAUNCHER).read_bytes()
-    wine.host_path(OLDER).parent.mkdir(parents=True, exist_ok=True)
-    wine.host_path(OLDER).write_bytes(older_launcher(launcher))
+    files = {OLDER: older_launcher(launcher), BATCH: b"@echo off\r\n",
+             PLANTED: launcher,
+             WITH_A_BLANK: wine.host_path(RECORDER).read_bytes()}
+    for kind, (old, new) in NAMES_IN_COMMON.items():
+        files[names_in_common(kind)] = with_names(launcher, old, new)
+    for path, data in files.items():
+        wine.host_path(path).parent.mkdir(parents=True, exist_ok=True)
+        wine.host_path(path).write_bytes(data)
 
     def run(*args):
         returncode, output = wine.run(CHECK, *args)
@@ -56,26 +93,35 @@ FILES = [
     ("a launcher of another version", OLDER, LAUNCHER, 2),
     ("another program", RECORDER, LAUNCHER, 3),
     ("a folder", "C:\\zarvo", LAUNCHER, 3),
+    ("in a folder that does not exist", "C:\\zarvo\\none\\x.exe", LAUNCHER,
+     0),
     ("Wine's own Notepad", "C:\\windows\\notepad.exe", LAUNCHER, 3),
     # Told by the names in its version block, not by its bytes.
     ("the other build", "C:\\zarvo\\notepad.exe", LAUNCHER, 2),
     ("a reference that is no launcher", LAUNCHER, RECORDER, 4),
-]
+] + [("the names in common: " + kind, names_in_common(kind), LAUNCHER, 3)
+     for kind in NAMES_IN_COMMON]
 
 
-@needs_32_bit
 @pytest.mark.parametrize("path, launcher, code",
                          [case[1:] for case in FILES],
                          ids=[case[0] for case in FILES])
 def test_file_says_what_a_file_is(wine, check, path, launcher, code):
-    if wine.build == "i686" and path == "C:\\zarvo\\notepad.exe":
+    if wine.build == BUILD and path == "C:\\zarvo\\notepad.exe":
         code = 1  # the same build: the same bytes
     assert check("file", path, launcher) == code
 
 
+BATCH = "C:\\zarvo\\check\\ed.cmd"
+WITH_A_BLANK = "C:\\zarvo\\check\\My Editor\\rec.exe"
+PLANTED = "C:\\zarvo\\check\\My.exe"
+
 # (case, ZarvoPath or None, exit code): what the launcher would start.
 VALUES = [
     ("another program", RECORDER, 0),
+    ("a batch file", BATCH, 0),
+    # Quoted as the launcher quotes it, it starts the program it names.
+    ("a path with a blank, a launcher at its first head", WITH_A_BLANK, 0),
     ("a launcher", LAUNCHER, 1),
     ("the launcher's name, found in its own folder first", "notepad", 1),
     ("a launcher's path with an option behind", LAUNCHER + " -n", 1),
@@ -85,7 +131,6 @@ VALUES = [
 ]
 
 
-@needs_32_bit
 @pytest.mark.parametrize("value, code", [case[1:] for case in VALUES],
                          ids=[case[0] for case in VALUES])
 def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
@@ -96,8 +141,32 @@ def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
         assert check("path", value, LAUNCHER) == code
 
 
+def test_editor_without_the_key_is_no_value(wine, check):
+    wine.remove_key()
+    assert check("editor", LAUNCHER) == 2
+
+
 @needs_32_bit
-@pytest.mark.parametrize("args", [(), ("file", LAUNCHER), ("other", "x", "y"),
-                                  ("editor",)])
+def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check):
+    # The launcher in the real System32, another program in SysWOW64. The
+    # places are told as they are; what the launcher would start, as the
+    # 32-bit launcher finds it, with the redirection on.
+    put_back = places_as_found(wine)
+    try:
+        wine.install("notepad.exe", "C:\\windows\\system32\\notepad.exe",
+                     BUILD)
+        wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
+        system32 = "C:\\Windows\\System32\\notepad.exe"
+        assert check("file", system32, LAUNCHER) == 1
+        assert check("path", system32, LAUNCHER) == 0
+    finally:
+        put_back()
+
+
+@pytest.mark.parametrize("args", [
+    (), ("file", LAUNCHER), ("file", "x", LAUNCHER, "y"), ("other", "x", "y"),
+    ("editor",), ("editor", LAUNCHER, "y"), ("path", "x", LAUNCHER, "y"),
+    ("fits",), ("fits", "x", "y"), ("install",), ("install", LAUNCHER, "y"),
+    ("uninstall", "x")])
 def test_any_other_use_ends_with_9(wine, check, args):
     assert check(*args) == 9
