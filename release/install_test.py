@@ -6,13 +6,15 @@ Wine's prefix is 64-bit Windows: the places are C:\\windows\\notepad.exe,
 System32's and SysWOW64's, which Wine fills with its own Notepad."""
 
 import contextlib
+import os
 import subprocess
 
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
 from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
-    fill, holding, older_launcher, places_as_found, run_in_cmd, unpack
+    fill, finish_in_cmd, hold, holding, older_launcher, places_as_found, \
+    run_in_cmd, start_in_cmd, unpack
 from testing.wine import RECORDER, WINE32, WINE64, needs_32_bit
 
 INSTALL = FOLDER + "\\install.cmd"
@@ -215,3 +217,192 @@ def test_installed_notepad_starts_the_editor_set(wine, release, places, cmd):
         assert wine.run("notepad", "a.txt", loader=loader)[0] == 0, loader
         assert wine.started_program() == (
             SW_SHOWNORMAL, editor, '"%s" "a.txt"' % editor), loader
+
+
+# Another name of a file in a place, outside the places, as Windows keeps its
+# own files' data under other names too.
+OUTSIDE = "C:\\Backup\\notepad.exe"
+
+
+def link(wine, *paths):
+    """Makes each of |paths| another name of the first one's file."""
+    first = wine.host_path(paths[0])
+    for path in paths[1:]:
+        host = wine.host_path(path)
+        host.parent.mkdir(parents=True, exist_ok=True)
+        host.unlink(missing_ok=True)
+        os.link(first, host)
+
+
+def file_of(wine, path):
+    """The file that |path| names: its inode."""
+    return os.stat(wine.host_path(path)).st_ino
+
+
+@pytest.fixture
+def outside(wine):
+    """Removes OUTSIDE after the test."""
+    yield OUTSIDE
+    wine.host_path(OUTSIDE).unlink(missing_ok=True)
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_places_that_are_one_file_are_never_written_through(
+        wine, release, places, outside, cmd):
+    # Two places and a name outside them are one older launcher; then the
+    # last place can't be written, and then it can.
+    older = older_launcher(release)
+    held = {"notepad": older, "System32": None, "SysWOW64": None}
+    fill(wine, held)
+    link(wine, PLACES["notepad"], PLACES["System32"], outside)
+    held["System32"] = older
+    older_file = file_of(wine, outside)
+    with unwritable(wine, "SysWOW64"):
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    assert (returncode, output) == (1, [])
+    assert errors[0] == "install: %s could not be written, so nothing was " \
+        "changed." % NAMED["SysWOW64"], errors
+    assert holding(wine) == held
+    for path in (PLACES["notepad"], PLACES["System32"], outside):
+        assert file_of(wine, path) == older_file, path
+
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
+    assert holding(wine) == everywhere(release)
+    assert file_of(wine, outside) == older_file
+    assert wine.host_path(outside).read_bytes() == older
+
+    # A name outside that shares the file of a launcher taken out keeps it.
+    link(wine, PLACES["System32"], outside)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert (returncode, errors) == (0, [])
+    assert holding(wine) == everywhere(None)
+    assert wine.host_path(outside).read_bytes() == release
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_a_second_install_touches_no_place_in_order(wine, release, places,
+                                                     cmd):
+    fill(wine, everywhere(None))
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
+    files = {place: file_of(wine, path) for place, path in PLACES.items()}
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
+        0, installed(wine, "as it was"), [])
+    assert {place: file_of(wine, path)
+            for place, path in PLACES.items()} == files
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_a_launcher_held_open_stops_the_run_and_changes_nothing(
+        wine, release, places, cmd):
+    older = older_launcher(release)
+    held = {"notepad": older, "System32": older, "SysWOW64": release}
+    fill(wine, held)
+    # Read, but neither renamed nor removed meanwhile.
+    let_go = hold(wine, PLACES["System32"], "read")
+    try:
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+        assert (returncode, output) == (1, [])
+        assert errors[0] == "install: %s could not be renamed aside, so " \
+            "nothing was changed." % NAMED["System32"], errors
+        assert holding(wine) == held
+
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+        assert (returncode, output) == (1, [])
+        assert errors[0] == "uninstall: %s could not be removed, so nothing " \
+            "was changed." % NAMED["System32"], errors
+        assert holding(wine) == held
+    finally:
+        let_go()
+
+    # Not even read: what it holds can't be told.
+    let_go = hold(wine, PLACES["SysWOW64"])
+    try:
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+        assert (returncode, output) == (1, [])
+        assert errors == [
+            "uninstall: %s: what it holds can't be told." % NAMED["SysWOW64"],
+            "uninstall: nothing was changed."]
+        assert holding(wine) == held
+    finally:
+        let_go()
+
+
+@pytest.fixture(scope="module")
+def beside_other_files(wine, release):
+    """The release's scripts and zarvo-check.exe in a folder of their own;
+    gives a function that puts a notepad.exe beside them."""
+    folder = "C:\\Downloads\\Damaged release"
+    for name in ("install.cmd", "uninstall.cmd", "zarvo-check.exe"):
+        wine.copy(wine.host_path(FOLDER + "\\" + name), folder + "\\" + name)
+
+    def put(data):
+        wine.host_path(folder + "\\notepad.exe").write_bytes(data)
+        return folder
+    return put
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+@pytest.mark.parametrize("beside", ["empty", "Wine's Notepad"])
+def test_beside_a_notepad_exe_that_is_no_launcher(
+        wine, release, wines_notepad, places, beside_other_files, cmd,
+        beside):
+    data = b"" if beside == "empty" else wines_notepad["notepad"]
+    folder = beside_other_files(data)
+    held = {"notepad": older_launcher(release), "System32": None,
+            "SysWOW64": release}
+    fill(wine, held)
+    returncode, output, errors = run_in_cmd(
+        wine, '"%s\\install.cmd"' % folder, cmd)
+    assert (returncode, output) == (1, [])
+    assert errors == ["install: %s\\notepad.exe is not this project's "
+                      "launcher, or can't be read: unpack the release's zip "
+                      "again. Nothing was changed." % folder]
+    assert holding(wine) == held
+
+    # Taking launchers out needs no launcher beside it.
+    returncode, output, errors = run_in_cmd(
+        wine, '"%s\\uninstall.cmd"' % folder, cmd)
+    assert (returncode, errors) == (0, [])
+    assert holding(wine) == everywhere(None)
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_installs_started_at_once_each_do_all_or_nothing(wine, release,
+                                                         places, cmd):
+    # As a double-click twice does: one waits for the other.
+    for before in (None, older_launcher(release), None,
+                   older_launcher(release)):
+        fill(wine, everywhere(before))
+        starters = [start_in_cmd(wine, '"%s"' % INSTALL, cmd)
+                    for _ in range(2)]
+        results = [finish_in_cmd(starter) for starter in starters]
+        assert [result[0] for result in results] == [0, 0], results
+        assert holding(wine) == everywhere(release)
+        assert sorted(result[1][1] for result in results) == sorted([
+            "  %s: this launcher, as it was" % NAMED["notepad"],
+            "  %s: this launcher, %s" % (NAMED["notepad"], "put there now"
+                                         if before is None else
+                                         "in place of one of another version"),
+        ]), results
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+@pytest.mark.parametrize("temp", ["missing", "unwritable"])
+def test_install_needs_no_temp_folder(wine, release, places, cmd, temp):
+    folder = "C:\\No temp"
+    host = wine.host_path(folder)
+    if temp == "unwritable":
+        host.mkdir(exist_ok=True)
+        subprocess.run(["chattr", "+i", str(host)], check=True)
+    try:
+        fill(wine, everywhere(older_launcher(release)))
+        returncode, output, errors = run_in_cmd(
+            wine, 'set "TEMP=%s" && set "TMP=%s" && "%s"' % (folder, folder,
+                                                            INSTALL), cmd)
+        assert (returncode, errors) == (0, []), output
+        assert holding(wine) == everywhere(release)
+        assert host.exists() == (temp == "unwritable")
+    finally:
+        if temp == "unwritable":
+            subprocess.run(["chattr", "-i", str(host)], check=True)
+            host.rmdir()

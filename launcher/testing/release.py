@@ -6,7 +6,7 @@ import zipfile
 
 import pefile
 
-from testing.wine import BUILDS, SLOW_START, runs_32_bit_programs
+from testing.wine import BUILDS, SLOW_START, runs_32_bit_programs, wait_until
 
 # The unpacked zip. The folder's name has blanks and some of the characters
 # that break careless batch files.
@@ -57,8 +57,19 @@ def run_in_cmd(wine, line, cmd=CMD):
     """Runs |line| in cmd as if typed at its prompt; returns cmd's exit code,
     its output lines and its error output's lines. The input is empty, so a
     pause ends at once."""
-    starter = wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line),
-                                 errors_apart=True)
+    return finish_in_cmd(start_in_cmd(wine, line, cmd))
+
+
+def start_in_cmd(wine, line, cmd=CMD):
+    """Starts |line| in cmd as run_in_cmd does; gives what finish_in_cmd
+    takes."""
+    return wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line),
+                              errors_apart=True)
+
+
+def finish_in_cmd(starter):
+    """Waits for a line that start_in_cmd started; returns what run_in_cmd
+    does."""
     returncode = starter.wait(timeout=SLOW_START)
     output = starter.output.read_text(errors="replace")
     for text in PAUSE:
@@ -91,6 +102,23 @@ def fill(wine, held):
         else:
             host.parent.mkdir(parents=True, exist_ok=True)
             host.write_bytes(data)
+
+
+def hold(wine, path, *sharing):
+    """Starts holder.exe holding |path| open, sharing it as |sharing| says
+    ("read" or nothing), once it does; gives a function that lets it go and
+    waits for it to end."""
+    release = "C:\\zarvo\\release-%d" % next(wine.output_numbers)
+    holder = wine.start("C:\\zarvo\\holder.exe", path, release, *sharing)
+    assert wait_until(lambda: holder.poll() is not None or
+                      holder.output.read_text() == "held\n"), \
+        holder.output.read_text()
+    assert holder.poll() is None, holder.output.read_text()
+
+    def let_go():
+        wine.host_path(release).write_text("")
+        assert holder.wait(timeout=SLOW_START) == 0
+    return let_go
 
 
 def holding(wine):

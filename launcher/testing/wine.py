@@ -80,7 +80,8 @@ KEY = "HKCU\\" + EDITOR_KEY
 # editor, the helpers, and Wine's programs that start others (start.exe
 # starts a program named without its path).
 NOT_LAUNCHERS = {"recorder.exe", "starter.exe", "box_reader.exe",
-                 "dll_lister.exe", "version_reader.exe", "empty.exe",
+                 "dll_lister.exe", "version_reader.exe", "holder.exe",
+                 "empty.exe",
                  "cmd.exe", "start.exe", "reg.exe"}
 
 
@@ -444,7 +445,7 @@ def make_wine(prefix, display, build):
     for name in ("empty.exe", "dll_lister.exe"):
         wine.install(name, "C:\\zarvo\\" + name, build)
     for name in ("recorder.exe", "starter.exe", "box_reader.exe",
-                 "version_reader.exe"):
+                 "version_reader.exe", "holder.exe"):
         wine.install(name, "C:\\zarvo\\" + name)
     return wine
 
