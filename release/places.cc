@@ -406,9 +406,8 @@ int Uninstall(const Place* places, int count) {
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
   Say("and on Windows 11, add Notepad in Settings > Apps > Optional features.");
-  Say("On older Windows, rename the originals you kept back into these "
-      "places,");
-  Say("as README.txt says.");
+  Say("On older Windows, rename the originals you kept, notepad.exe.original,");
+  Say("back to notepad.exe, as README.txt says.");
   return 0;
 }
 
