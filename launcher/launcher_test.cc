@@ -212,6 +212,7 @@ TEST(LauncherMainTest, StartsWhatTheFirstHeadThatNamesAProgramFinds) {
   const std::string planted = "C:\\Tools\\My.exe";
   const std::string missing = "C:\\Tools\\My Editor\\none.exe";
   const std::string long_program = PathOfUnits(260, "d");
+  const std::string unreadable = "C:\\Tools\\unreadable.exe";
   const StartCase cases[] = {
       // A path that names nothing leaves the start to the heads, as Windows
       // does: "C:\Tools\My" finds C:\Tools\My.exe.
@@ -229,10 +230,15 @@ TEST(LauncherMainTest, StartsWhatTheFirstHeadThatNamesAProgramFinds) {
        {Searched("C:\\none.exe"), Searched("C:\\none.exe \"a.txt\"")},
        ""},
       {"an empty path", "", {Searched(""), Searched(" \"a.txt\"")}, ""},
+      // As the start does, a file whose attributes can't be read is taken
+      // for a program.
+      {"a file whose attributes can't be read", unreadable, Found(unreadable),
+       unreadable + " \"a.txt\""},
   };
   ExpectStarts(cases, [&](FakePlatform& platform) {
     platform.files[planted] = FILE_ATTRIBUTE_ARCHIVE;
     platform.files[long_program] = FILE_ATTRIBUTE_ARCHIVE;
+    platform.files[unreadable].attributes_unreadable = true;
   });
 }
 
@@ -393,6 +399,7 @@ TEST(LauncherMainTest, HandsOnTheCountOfLaunchersAndStopsAtTheFifth) {
       {"the fourth", "3", "4"},
       {"the fifth", "4", NULL},
       {"after many", "17", NULL},
+      {"twelve, whose digits add up to less than four", "12", NULL},
       {"after nine digits", "999999999", NULL},
       {"leading zeros", "0003", "4"},
       // Text that is no count is taken as none.
@@ -599,11 +606,17 @@ TEST(LauncherMainTest, StartsProgramsOfUpTo259Characters) {
       {"779 bytes", bytes779 + '\0', bytes779, false, 65001},
       // Too long for the buffer: not even read whole.
       {"780 bytes without a NUL", bytes779 + 'e', "", false, 65001},
+      // Its first word names a file: still not read.
+      {"780 bytes without a NUL, a program at their head",
+       std::string(kEditor) + " " +
+           std::string(EditorPathReadSize - strlen(kEditor) - 1, 'x'),
+       "", false, 65001},
       {"781 bytes", bytes779 + "e\0", "", false, 65001},
   };
   for (const auto& c : cases) {
     FakePlatform& platform = ResetFakePlatform(c.value);
     platform.ansi_code_page = c.ansi_code_page;
+    platform.files[kEditor] = FILE_ATTRIBUTE_ARCHIVE;
     if (!c.program.empty())
       platform.files[c.program] = FILE_ATTRIBUTE_ARCHIVE;
     EXPECT_EQ(0, RunLauncher("a")) << c.name;

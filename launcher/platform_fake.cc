@@ -179,7 +179,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 DWORD WINAPI GetFileAttributesA(LPCSTR file_name) {
   g_platform.calls.push_back("GetFileAttributesA(" + Quote(file_name) + ")");
   const FakeFile* file = FindFile(file_name);
-  return file == NULL ? INVALID_FILE_ATTRIBUTES : file->attributes;
+  return file == NULL || file->attributes_unreadable ? INVALID_FILE_ATTRIBUTES
+                                                     : file->attributes;
 }
 
 int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text,
@@ -318,10 +319,13 @@ DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
   if (variable == g_platform.environment.end())
     return 0;
   // As Windows does: the length without the NUL when it fits, else the
-  // size it needs, and the buffer left alone.
+  // size it needs, and the buffer's bytes undefined: here digits, so that a
+  // launcher that reads them anyway counts many launchers.
   const std::string& value = variable->second;
-  if (value.size() >= size)
+  if (value.size() >= size) {
+    memset(buffer, '9', size);
     return value.size() + 1;
+  }
   memcpy(buffer, value.c_str(), value.size() + 1);
   return value.size();
 }

@@ -26,6 +26,8 @@ struct FakeFile {
   DWORD volume;
   DWORD index_high;
   bool no_index = false;
+  /// Found by SearchPathA, but GetFileAttributesA can't read its attributes.
+  bool attributes_unreadable = false;
 };
 
 /// The launcher's own file, as the fake's GetModuleFileNameA names it and

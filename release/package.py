@@ -46,7 +46,7 @@ SCRIPTS = ["set-editor.cmd", "install.cmd", "uninstall.cmd"]
 
 def package(notepad_exe, zarvo_check_exe, output):
     """Writes the zip and its checksum file into |output|; returns the
-    zip's path."""
+    zip's path and the checksum line written beside it."""
     files = {
         "notepad.exe": Path(notepad_exe).read_bytes(),
         "zarvo-check.exe": Path(zarvo_check_exe).read_bytes(),

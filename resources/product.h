@@ -6,6 +6,9 @@
 
 #define ZARVO_COMPANY_NAME "Zarvo Project"
 #define ZARVO_INTERNAL_NAME "Zarvo Launcher"
+/* A blank, then the program's name and the word Application: so the version
+   block has always said it, and launchers of earlier versions carry it so.
+   The check compares it exactly, blank and all. */
 #define ZARVO_PRODUCT_NAME " Zarvo Launcher Application"
 
 #endif /* ZARVO_RESOURCES_PRODUCT_H_ */
