@@ -7,9 +7,19 @@ from pathlib import Path
 import pefile
 import pytest
 
-from testing.wine import Display, close_wine, make_wine, needs_32_bit
+from testing.wine import NO_32_BIT, Display, close_wine, make_wine, \
+    needs_32_bit, runs_32_bit_programs
 
 ROOT = Path(__file__).resolve().parent
+
+
+@pytest.hookimpl(tryfirst=True)
+def pytest_runtest_setup(item):
+    """Skips what needs 32-bit programs where they can't run, and nowhere
+    else."""
+    if item.get_closest_marker("needs_32_bit") and \
+            not runs_32_bit_programs():
+        pytest.skip(NO_32_BIT)
 
 
 @pytest.fixture(scope="session")

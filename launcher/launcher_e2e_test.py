@@ -499,6 +499,18 @@ def test_system32_editor_through_sysnative_shows_the_message(wine, in_place):
             hops=hops)
 
 
+def test_line_through_start_that_runs_notepad_is_counted_whole(wine,
+                                                               in_place):
+    # Each launcher starts a batch file that runs Windows' start, which
+    # starts Notepad, the launcher in place, in a session of its own: the
+    # fifth shows the message, and each is counted.
+    batch = r"C:\zarvo\start-notepad.cmd"
+    wine.host_path(batch).write_bytes(b'@start "" notepad %*\r\n')
+    wine.configure(batch)
+    expect_message_and_nothing_started(wine, "notepad.exe a.txt",
+                                       hops=MOST_LAUNCHERS - 1)
+
+
 @pytest.mark.parametrize("value", [r"C:\Windows\SysWOW64\notepad.exe",
                                    r"C:\Windows\System32\notepad.exe"])
 def test_in_the_real_system32_with_another_program_in_syswow64(wine, value):

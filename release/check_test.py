@@ -13,9 +13,12 @@ ROOT = Path(__file__).resolve().parent.parent
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
 OLDER = "C:\\zarvo\\check\\older\\notepad.exe"
-# The release's build, where 32-bit programs run; elsewhere the x86-64 one
-# of the same sources.
-BUILD = "i686" if runs_32_bit_programs() else "x86_64"
+
+
+def release_build():
+    """The release's build, where 32-bit programs run; elsewhere the x86-64
+    one of the same sources."""
+    return "i686" if runs_32_bit_programs() else "x86_64"
 
 
 def with_names(launcher, old, new):
@@ -67,8 +70,8 @@ def check(wine):
     launcher of another version, programs with some of the launcher's names,
     a batch file, and a program with a blank in its path beside a launcher
     that the first head would find."""
-    wine.install("zarvo-check.exe", CHECK, BUILD)
-    wine.install("notepad.exe", LAUNCHER, BUILD)
+    wine.install("zarvo-check.exe", CHECK, release_build())
+    wine.install("notepad.exe", LAUNCHER, release_build())
     launcher = wine.host_path(LAUNCHER).read_bytes()
     files = {OLDER: older_launcher(launcher), BATCH: b"@echo off\r\n",
              PLANTED: launcher,
@@ -107,7 +110,7 @@ FILES = [
                          [case[1:] for case in FILES],
                          ids=[case[0] for case in FILES])
 def test_file_says_what_a_file_is(wine, check, path, launcher, code):
-    if wine.build == BUILD and path == "C:\\zarvo\\notepad.exe":
+    if wine.build == release_build() and path == "C:\\zarvo\\notepad.exe":
         code = 1  # the same build: the same bytes
     assert check("file", path, launcher) == code
 
@@ -154,7 +157,7 @@ def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check):
     put_back = places_as_found(wine)
     try:
         wine.install("notepad.exe", "C:\\windows\\system32\\notepad.exe",
-                     BUILD)
+                     release_build())
         wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
         system32 = "C:\\Windows\\System32\\notepad.exe"
         assert check("file", system32, LAUNCHER) == 1

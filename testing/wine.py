@@ -31,7 +31,7 @@ import pytest
 from testing.cases import EDITOR_KEY, EDITOR_PATH_VALUE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
 
-ROOT = Path(__file__).resolve().parents[2]
+ROOT = Path(__file__).resolve().parents[1]
 BUILDS = ROOT / "build"
 
 # Debian's wine command picks the 32-bit loader when 32-bit Wine is
@@ -96,8 +96,8 @@ def runs_32_bit_programs():
 NO_32_BIT = "this machine runs no 32-bit programs"
 
 # For what needs 32-bit Wine: skipped where it can't run, never elsewhere.
-needs_32_bit = pytest.mark.skipif(not runs_32_bit_programs(),
-                                  reason=NO_32_BIT)
+# The conftest asks runs_32_bit_programs() when such a test is set up.
+needs_32_bit = pytest.mark.needs_32_bit
 
 
 class Wine:
@@ -147,6 +147,7 @@ class Wine:
                 stderr=error_file if errors_apart else subprocess.STDOUT,
                 start_new_session=True)
         self.sessions.add(process.pid)
+        STARTED.add(process.pid)
         process.output = output
         process.errors = errors
         return process
@@ -289,17 +290,42 @@ class Wine:
         from an earlier one, and only the processes that it starts from now
         on."""
         self.forget_record()
-        reap(self.sessions)
+        reap()
         self.sessions = set()
 
     def started(self):
         """The processes started, directly or not, by the programs that this
         test started, those that have ended included, but for those
-        programs themselves and Wine's own services."""
-        return [process for process in all_processes()
-                if process.session in self.sessions and
-                process.pid != process.session and
+        programs themselves and Wine's own services.
+
+        What a program starts stays in its session, but for what Wine's
+        start starts, which gets a session of its own. So a process is the
+        test's when it is in one of the test's sessions, or its parent is
+        the test's; or when it is an orphan of this process, as every
+        program that Wine starts soon is, of this prefix (one that has ended
+        tells no prefix, but each test begins with no ended orphan left)."""
+        me = os.getpid()
+        marker = self.prefix_marker()
+        processes = list(all_processes())
+        ours = set()
+        while True:
+            more = {process.pid for process in processes
+                    if process.pid not in ours and (
+                        process.session in self.sessions or
+                        process.parent in ours or
+                        (process.parent == me and
+                         process.pid not in STARTED and
+                         (process.ended or
+                          marker in b"\0" + process.environment)))}
+            if not more:
+                break
+            ours |= more
+        return [process for process in processes
+                if process.pid in ours and process.pid not in STARTED and
                 process.name not in WINE_SERVICES]
+
+    def prefix_marker(self):
+        return b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
 
     def launchers_started(self):
         """The launchers among started(): every process but the editors and
@@ -321,7 +347,7 @@ class Wine:
 
     def process_names(self):
         """{id: program name} of this prefix's running processes."""
-        marker = b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
+        marker = self.prefix_marker()
         return {process.pid: process.name for process in all_processes()
                 if marker in b"\0" + process.environment}
 
@@ -363,9 +389,9 @@ class Wine:
 PF_FORKNOEXEC = 0x40
 
 # What a process's /proc entry tells: its id, the name of its program, its
-# session, whether it has ended, and its environment.
+# parent's id, its session, whether it has ended, and its environment.
 Process = collections.namedtuple(
-    "Process", "pid name session ended environment")
+    "Process", "pid name parent session ended environment")
 
 
 def all_processes():
@@ -381,7 +407,7 @@ def all_processes():
             with open(os.path.join(entry.path, "stat"), "rb") as stat:
                 fields = stat.read()
             name, rest = fields[fields.index(b"(") + 1:].rsplit(b")", 1)
-            state, _, _, session, _, _, flags = rest.split()[:7]
+            state, parent, _, session, _, _, flags = rest.split()[:7]
             if int(flags) & PF_FORKNOEXEC:
                 continue
             with open(os.path.join(entry.path, "environ"), "rb") as env:
@@ -391,7 +417,7 @@ def all_processes():
         except OSError:  # gone meanwhile, or isn't ours to read
             continue
         yield Process(int(entry.name), name.decode(errors="replace"),
-                      int(session), state == b"Z", environment)
+                      int(parent), int(session), state == b"Z", environment)
 
 
 # Wine starts a program from a double fork, so the program's parent ends at
@@ -400,16 +426,26 @@ def all_processes():
 # the ones that have ended, and none is waited for by a machine's init
 # before it was counted.
 PR_SET_CHILD_SUBREAPER = 36
-ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+# The programs that the tests started themselves, which their starters wait
+# for: no one else may.
+STARTED = set()
 
 
-def reap(sessions):
-    """Waits for the ended orphans of |sessions|: the processes that the
-    programs a test started have started. The programs themselves, which
-    lead their sessions, are their starters' to wait for."""
+def keep_orphans():
+    """Makes this process the subreaper of what it starts."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0,
+                                            0)
+
+
+def reap():
+    """Waits for the ended orphans that Wine's programs left this process:
+    everything a test's programs started. The programs themselves are their
+    starters' to wait for."""
+    me = os.getpid()
     for process in all_processes():
-        if process.ended and process.session in sessions and \
-                process.pid != process.session:
+        if process.ended and process.parent == me and \
+                process.pid not in STARTED:
             try:
                 os.waitpid(process.pid, os.WNOHANG)
             except ChildProcessError:  # not ours
@@ -428,6 +464,7 @@ def make_wine(prefix, display, build):
                # Wine takes the programs' Unix arguments, such as reg.exe's
                # values, in the Unix locale's character set.
                LC_ALL="C.UTF-8")
+    keep_orphans()
     made = subprocess.run([*NO_RANDOM_LAYOUT, WINE64, "wineboot", "-i"],
                           env=env, timeout=300,
                           stdin=subprocess.DEVNULL, capture_output=True)
@@ -452,6 +489,7 @@ def make_wine(prefix, display, build):
 
 def close_wine(wine):
     wine.end_every_process(start_again=False)
+    reap()
     shutil.rmtree(wine.prefix, ignore_errors=True)
 
 
