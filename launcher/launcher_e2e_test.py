@@ -11,6 +11,7 @@ import os
 
 import pytest
 
+from testing import launch_cases
 from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
 from testing.release import places_as_found
@@ -111,45 +112,6 @@ def test_259_character_path_with_more_in_the_value_is_started(wine, value,
     assert wine.started_program() == (SW_SHOWNORMAL, long_path(259), command)
 
 
-# (case, the editor's path, ZarvoPath, a program that Windows would find
-# first were the path handed on unquoted, the command the editor gets)
-PLANTED_PROGRAMS = [
-    ("a folder with a blank", r"C:\Tools\My Editor\rec.exe",
-     r"C:\Tools\My Editor\rec.exe", r"C:\Tools\My.exe",
-     r'"C:\Tools\My Editor\rec.exe" "C:\a.txt"'),
-    ("under Program Files", r"C:\Program Files\Zarvo Ed\rec.exe",
-     r"C:\Program Files\Zarvo Ed\rec.exe", r"C:\Program Files\Zarvo.exe",
-     r'"C:\Program Files\Zarvo Ed\rec.exe" "C:\a.txt"'),
-    ("two folders with blanks", r"C:\Apps\Ed Dir\Sub Dir\rec.exe",
-     r"C:\Apps\Ed Dir\Sub Dir\rec.exe", r"C:\Apps\Ed Dir\Sub.exe",
-     r'"C:\Apps\Ed Dir\Sub Dir\rec.exe" "C:\a.txt"'),
-    ("quoted by the user", r"C:\Tools\My Editor\rec.exe",
-     r'"C:\Tools\My Editor\rec.exe"', r"C:\Tools\My.exe",
-     r'"C:\Tools\My Editor\rec.exe" "C:\a.txt"'),
-    # Not a file as a whole: handed on as stored, as before.
-    ("an option behind the path", RECORDER, RECORDER + " -n", None,
-     RECORDER + r' -n "C:\a.txt"'),
-]
-
-
-@pytest.mark.parametrize("editor_path, value, planted, command",
-                         [case[1:] for case in PLANTED_PROGRAMS],
-                         ids=[case[0] for case in PLANTED_PROGRAMS])
-def test_program_beside_the_editors_folder_never_runs(wine, editor_path, value,
-                                                      planted, command):
-    wine.install("recorder.exe", editor_path)
-    # Were it started, its record would name it.
-    if planted:
-        wine.install("recorder.exe", planted)
-    try:
-        wine.configure(value)
-        assert wine.launch(r"notepad C:\a.txt") == 0
-        assert wine.started_program() == (SW_SHOWNORMAL, editor_path, command)
-    finally:
-        if planted:
-            wine.host_path(planted).unlink()
-
-
 def test_command_too_long_to_start_whole_shows_the_message_box(wine):
     # The launcher's own command line fits, but with this path the command
     # takes 65,660 bytes: more than a narrow string holds, so WinExec would
@@ -182,7 +144,6 @@ def value_of_260_cjk_characters(wine):
 
 # A line of launchers that start each other ends at the fifth.
 MOST_LAUNCHERS = 5
-HARD_LINK = r"C:\zarvo\links\editor.exe"
 
 
 def wait_for_the_box(wine, hops):
@@ -242,12 +203,14 @@ def expect_one_message_and_nothing_more(wine, start, hops=0):
     return process
 
 
-def expect_message_and_nothing_started(wine, command_line, hops=0):
-    """Starts the launcher with |command_line| through the starter, checks
-    its message box and presses OK; then checks that it ended with 0 and
-    that nothing else happened."""
+def expect_message_and_nothing_started(wine, command_line, hops=0,
+                                       environment={}):
+    """Starts the launcher with |command_line| through the starter, with
+    |environment| added to the prefix's, checks its message box and presses
+    OK; then checks that it ended with 0 and that nothing else happened."""
     starter = expect_one_message_and_nothing_more(
-        wine, lambda: wine.start_launcher(command_line), hops)
+        wine, lambda: wine.start_launcher(command_line,
+                                          environment=environment), hops)
     assert starter.output.read_text().strip() == "exit code 0"
 
 
@@ -259,51 +222,21 @@ def test_missing_editor_path_shows_the_message_box(wine, make_missing):
     expect_message_and_nothing_started(wine, "notepad.exe a.txt")
 
 
-def hard_link(wine):
-    """A hard link to the launcher."""
-    link = wine.host_path(HARD_LINK)
-    link.parent.mkdir(exist_ok=True)
-    link.unlink(missing_ok=True)
-    os.link(wine.host_path(LAUNCHER), link)
-    return HARD_LINK
-
-
-def copy(wine):
-    """Another copy of the launcher."""
-    copy = r"C:\zarvo\copy\notepad.exe"
-    wine.install_launcher(copy)
-    return copy
-
-
-# (case, ZarvoPath, or a function that makes it, and how many launchers
-# start another before one shows the box)
-BACK_TO_THE_LAUNCHER = [
-    ("its own path", LAUNCHER, 0),
-    ("in other letters", r"c:\ZARVO\Notepad.EXE", 0),
-    ("through ..", r"C:\zarvo\copy\..\notepad.exe", 0),
-    ("its name", "notepad.exe", 0),
-    ("its name without .exe", "notepad", 0),
-    ("its path without .exe", r"C:\zarvo\notepad", 0),
-    ("quoted", '"%s"' % LAUNCHER, 0),
-    ("a hard link", hard_link, 0),
-    # What the start runs from the command, not the value as a whole.
-    ("its name with a blank behind", "notepad ", 0),
-    ("its path with a tab behind", LAUNCHER + "\t", 0),
-    ("quoted, with a blank behind", '"%s" ' % LAUNCHER, 0),
-    ("an unclosed quote", '"' + LAUNCHER, 0),
-    ("an option behind its path", LAUNCHER + " -n", 0),
-    ("a head that the start completes to it", r"C:\zarvo\notepad x", 0),
-    # A different file: it starts once, and then finds itself.
-    ("another copy", copy, 1),
-]
-
-
-@pytest.mark.parametrize("value, hops",
-                         [case[1:] for case in BACK_TO_THE_LAUNCHER],
-                         ids=[case[0] for case in BACK_TO_THE_LAUNCHER])
-def test_path_back_to_the_launcher_shows_the_message_once(wine, value, hops):
-    wine.configure(value(wine) if callable(value) else value)
-    expect_message_and_nothing_started(wine, "notepad.exe a.txt", hops)
+@pytest.mark.parametrize("case", launch_cases.CASES,
+                         ids=[case.name for case in launch_cases.CASES])
+def test_launch_case(wine, case):
+    # The shared cases, each with its files on the disk for the while.
+    wine.configure(case.value)
+    with launch_cases.files_on_disk(wine, case):
+        if case.started is None or case.back:
+            # A copy of the launcher, started, finds itself in turn.
+            expect_message_and_nothing_started(
+                wine, case.command_line, hops=0 if case.started is None else 1,
+                environment=case.environment)
+        else:
+            assert wine.launch(case.command_line,
+                               environment=case.environment) == 0
+            assert wine.record() == (SW_SHOWNORMAL, case.started)
 
 
 def test_batch_file_that_runs_the_launcher_ends_at_the_fifth(wine):
@@ -384,8 +317,8 @@ def test_message_box_loads_user32_when_it_is_needed(wine):
 BOX = "the message box"
 ELSEWHERE = r"C:\windows\zarvo-recorder.exe"
 
-# (case, ZarvoPath as reg add's arguments store it or None for no value, what
-# follows: BOX, or the command line the editor is started with). The file
+# (case, ZarvoPath as reg add's arguments store it, what follows: BOX, or the
+# command line the editor is started with). The file
 # handed to the launcher is itself a program: however the editor is
 # configured, it must never run in the editor's place.
 BAD_CONFIGURATIONS = [
@@ -396,15 +329,10 @@ BAD_CONFIGURATIONS = [
     ("REG_EXPAND_SZ is not expanded",
      ["/t", "REG_EXPAND_SZ", "/d", r"%SystemRoot%\zarvo-recorder.exe"],
      BOX),
-    ("empty string", ["/d", ""], BOX),
-    ("blanks and a tab", ["/d", " \t "], BOX),
-    ("a folder", ["/d", r"C:\zarvo"], BOX),
-    ("a path naming no program", ["/d", r"C:\zarvo\no such editor.exe"], BOX),
     # Windows drops blanks at the end of a file's name: this names the
     # recorder, and is quoted whole.
     ("blanks at the end", ["/d", RECORDER + "   "],
      '"' + RECORDER + '   " "' + RECORDER + '"'),
-    ("key without the value", None, BOX),
     ("4 KiB", ["/d", "C:\\" + "x" * 4093], BOX),
 ]
 
@@ -415,10 +343,7 @@ BAD_CONFIGURATIONS = [
 def test_bad_configuration(wine, value, outcome):
     # Where the unexpanded REG_EXPAND_SZ value would lead once expanded.
     wine.install("recorder.exe", ELSEWHERE)
-    if value is None:
-        wine.configure(None)
-    else:
-        wine.store(*value)
+    wine.store(*value)
 
     if outcome == BOX:
         expect_message_and_nothing_started(wine, "notepad.exe " + RECORDER)

@@ -10,7 +10,7 @@ whole trace of calls, arguments included.
 
 import pytest
 
-from testing import emulator
+from testing import emulator, launch_cases
 from testing.cases import (COMMAND_LINES, EDITOR_KEY, EDITOR_PATH_VALUE,
                            MESSAGE, MESSAGE_CAPTION, SW_SHOWNORMAL)
 
@@ -209,41 +209,6 @@ def test_path_quoted_by_the_user_is_used_as_stored(pe):
         QUOTED_EDITOR + ' "a.txt"', asked=[])
 
 
-# (case, ZarvoPath, what the file system is asked about it, the name looked
-# up, the file it finds)
-BACK_TO_THE_LAUNCHER = [
-    ("its own path", emulator.LAUNCHER, [], emulator.LAUNCHER,
-     emulator.LAUNCHER),
-    ("its name, found in its own folder first", "notepad", [], "notepad",
-     emulator.LAUNCHER),
-    ("a hard link to it", "C:\\Links\\editor.exe", [],
-     "C:\\Links\\editor.exe", "C:\\Links\\editor.exe"),
-    # The start's head, not the whole value, leads back.
-    ("a head that the start completes to it", "C:\\zarvo\\notepad x",
-     [asked_about("C:\\zarvo\\notepad x")], "C:\\zarvo\\notepad",
-     emulator.LAUNCHER),
-]
-
-
-@pytest.mark.parametrize("value, asked, name, found_file",
-                         [case[1:] for case in BACK_TO_THE_LAUNCHER],
-                         ids=[case[0] for case in BACK_TO_THE_LAUNCHER])
-def test_path_back_to_the_launcher_shows_the_message(pe, value, asked, name,
-                                                     found_file):
-    trace = run(pe, value=value.encode() + b"\0",
-                files={"C:\\Links\\editor.exe": emulator.FILE},
-                indexes={"C:\\Links\\editor.exe": emulator.LAUNCHER_INDEX})
-    assert trace == message_shown(asked=asked,
-                                  looked=found(name, found_file))
-
-
-def test_another_file_of_the_launchers_name_is_started(pe):
-    editor = "C:\\Tools\\notepad.exe"
-    assert run(pe, value=editor.encode() + b"\0",
-               files={editor: emulator.FILE}) == editor_started(
-        editor + ' "a.txt"', asked=[], looked=found(editor))
-
-
 @pytest.mark.parametrize("before, handed_on_count", [
     (None, "1"), ("3", "4"), ("4", None), ("12", None), ("x", "1")])
 def test_count_of_launchers_handed_on_and_the_fifth_stopped(
@@ -366,3 +331,31 @@ def test_in_the_real_system32_it_tells_itself_from_syswow64s_program(
         identified(value) + own_file_identified(SYSTEM32_NOTEPAD)
     assert trace == editor_started(value + ' "a.txt"', asked=[],
                                    looked=looked)
+
+
+@pytest.mark.parametrize("case", launch_cases.CASES,
+                         ids=[case.name for case in launch_cases.CASES])
+def test_launch_case(pe, case):
+    # The shared cases: only what is started, or the message, is compared.
+    # The model starts any file, so a file that is no program is Wine's.
+    kinds = {kind for _, kind in case.files}
+    if launch_cases.TEXT in kinds:
+        pytest.skip("the model starts any file")
+    files = {path: emulator.FOLDER if kind == launch_cases.FOLDER
+             else emulator.FILE for path, kind in case.files}
+    indexes = {path: emulator.LAUNCHER_INDEX for path, kind in case.files
+               if kind == launch_cases.LINK}
+    value = None if case.value is None else case.value.encode() + b"\0"
+    result = emulator.run(pe, emulator.Windows(
+        command_line=case.command_line.encode("utf-8"), value=value,
+        files=files, indexes=indexes, environment=dict(case.environment)))
+    assert result.exit_code == 0
+    started = [call[1] for call in result.trace if call[0] == "WinExec"]
+    messages = [call for call in result.trace if call[0] == "MessageBoxA"]
+    if case.started is None:
+        assert (started, len(messages)) == ([], 1), result.trace
+        if case.back:
+            assert ("GetModuleFileNameA", "NULL", "pointer", READ_SIZE) in \
+                result.trace
+    else:
+        assert (started, messages) == ([case.started], []), result.trace

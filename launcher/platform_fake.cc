@@ -96,11 +96,33 @@ int WideLength(const char* text) {
   return units;
 }
 
-// The path that |path| reaches: while WoW64 redirects System32, a file of
+// |path| as Windows makes it full: without its "." and "..".
+std::string Normalized(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  for (;;) {
+    size_t end = path.find('\\', begin);
+    std::string part = path.substr(begin, end - begin);
+    if (part == ".." && parts.size() > 1)
+      parts.pop_back();
+    else if (part != "." && part != "..")
+      parts.push_back(part);
+    if (end == std::string::npos)
+      break;
+    begin = end + 1;
+  }
+  std::string normalized;
+  for (const std::string& part : parts)
+    normalized += (normalized.empty() ? "" : "\\") + part;
+  return normalized;
+}
+
+// The path that |name| reaches: while WoW64 redirects System32, a file of
 // SysWOW64 in its place.
-std::string Reached(const std::string& path) {
+std::string Reached(const std::string& name) {
   static const char kSystem32[] = "C:\\Windows\\System32";
   static const size_t kLength = sizeof kSystem32 - 1;
+  const std::string path = Normalized(name);
   if (!g_platform.wow64 || g_redirection_off || path.size() < kLength ||
       strncasecmp(path.c_str(), kSystem32, kLength) != 0 ||
       (path.size() > kLength && path[kLength] != '\\'))

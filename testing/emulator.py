@@ -385,9 +385,16 @@ class Run:
         return IDOK
 
     def reached(self, path):
-        """The name in lower case of the file that |path| reaches: while
-        WoW64 redirects System32, a file of SysWOW64 in its place."""
-        lower = path.lower()
+        """The name in lower case of the file that |path| reaches, made full
+        as Windows makes it, without its "." and "..": while WoW64 redirects
+        System32, a file of SysWOW64 in its place."""
+        parts = []
+        for part in path.lower().split("\\"):
+            if part == ".." and len(parts) > 1:
+                parts.pop()
+            elif part not in (".", ".."):
+                parts.append(part)
+        lower = "\\".join(parts)
         if self.windows.wow64 and not self.redirection_off and (
                 lower == SYSTEM32 or lower.startswith(SYSTEM32 + "\\")):
             lower = SYSWOW64.lower() + lower[len(SYSTEM32):]

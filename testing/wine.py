@@ -130,10 +130,11 @@ class Wine:
             process.kill()
         return returncode, process.output.read_text(errors="replace")
 
-    def start(self, *args, loader=WINE64, errors_apart=False):
+    def start(self, *args, loader=WINE64, errors_apart=False, environment={}):
         """Starts a Windows program with |loader|, 64-bit Wine's or 32-bit
-        Wine's; its output goes to process.output, and with |errors_apart|
-        its error output to process.errors, else to process.output too.
+        Wine's, with |environment| added to the prefix's; its output goes to
+        process.output, and with |errors_apart| its error output to
+        process.errors, else to process.output too.
 
         The output goes to a file, not a pipe: programs that Wine starts on
         the side inherit the pipe and would hold it open long after."""
@@ -142,7 +143,8 @@ class Wine:
         errors = output.with_suffix(".errors")
         with open(output, "wb") as file, open(errors, "wb") as error_file:
             process = subprocess.Popen(
-                [*NO_RANDOM_LAYOUT, loader, *args], env=self.env,
+                [*NO_RANDOM_LAYOUT, loader, *args],
+                env=dict(self.env, **environment),
                 stdin=subprocess.DEVNULL, stdout=file,
                 stderr=error_file if errors_apart else subprocess.STDOUT,
                 start_new_session=True)
@@ -200,7 +202,7 @@ class Wine:
         shutil.copyfile(host_file, target)
 
     def start_exactly(self, program, command_line, show_state=SW_SHOWNORMAL,
-                      errors_apart=False):
+                      errors_apart=False, environment={}):
         """Starts |program| with exactly |command_line| through starter.exe;
         returns the starter, whose output ends with the program's exit
         code, and whose error output the program's goes to."""
@@ -209,15 +211,20 @@ class Wine:
             self.output_numbers)
         self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
         return self.start(r"C:\zarvo\starter.exe", program, str(show_state),
-                          command_file, errors_apart=errors_apart)
+                          command_file, errors_apart=errors_apart,
+                          environment=environment)
 
-    def start_launcher(self, command_line, show_state=SW_SHOWNORMAL):
-        """Starts the launcher through starter.exe; returns the starter."""
-        return self.start_exactly(LAUNCHER, command_line, show_state)
+    def start_launcher(self, command_line, show_state=SW_SHOWNORMAL,
+                       environment={}):
+        """Starts the launcher through starter.exe, with |environment| added
+        to the prefix's; returns the starter."""
+        return self.start_exactly(LAUNCHER, command_line, show_state,
+                                  environment=environment)
 
-    def launch(self, command_line, show_state=SW_SHOWNORMAL):
-        """Runs the launcher to its end; returns its exit code."""
-        starter = self.start_launcher(command_line, show_state)
+    def launch(self, command_line, show_state=SW_SHOWNORMAL, environment={}):
+        """Runs the launcher to its end, with |environment| added to the
+        prefix's; returns its exit code."""
+        starter = self.start_launcher(command_line, show_state, environment)
         try:
             returncode = starter.wait(timeout=SLOW_START)
         except subprocess.TimeoutExpired:
