@@ -30,6 +30,9 @@ struct LaunchCase {
   bool back;            // the message, as the program found leads back
 };
 
+// How gtest names a case in its output.
+void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<std::string> Split(const std::string& text,
                                const std::string& separator) {
   std::vector<std::string> parts;
@@ -136,8 +139,8 @@ TEST_P(LaunchCaseTest, StartsWhatTheTableSays) {
 
   // As the start-up does.
   std::string command_line = c.command_line;
-  EXPECT_EQ(0, LauncherMain(NULL, NULL, ExtractArgumentTail(&command_line[0]),
-                            1));
+  EXPECT_EQ(0,
+            LauncherMain(NULL, NULL, ExtractArgumentTail(&command_line[0]), 1));
   std::vector<std::string> started;
   int messages = 0;
   bool own_file_looked_at = false;

@@ -242,42 +242,22 @@ TEST(LauncherMainTest, StartsWhatTheFirstHeadThatNamesAProgramFinds) {
   });
 }
 
+// testing/launch_cases.txt has the ways back to the launcher, each run
+// here too; these are the calls of two of them, and what only the fake can
+// make: files of another volume, and indexes that differ in their high half.
 TEST(LauncherMainTest, StartsNothingThatLeadsBackToTheLauncherItself) {
   const std::string own = kFakeLauncherPath;
-  const std::string link = "C:\\Links\\editor.exe";
-  const std::string copy = "C:\\Copy\\notepad.exe";
-  const std::string other_notepad = "C:\\Tools\\notepad.exe";
   const std::string other_volume = "D:\\ed.exe";
   const std::string other_high_index = "C:\\Tools\\high.exe";
   const std::string elsewhere = "C:\\Windows\\System32\\ed.exe";
   const std::string message;  // started: none
   const StartCase cases[] = {
       {"its own path", own, Found(own), message},
-      {"quoted", "\"" + own + "\"", Found(own), message},
-      {"without .exe", "C:\\zarvo\\notepad", Found("C:\\zarvo\\notepad", own),
-       message},
-      {"a hard link to it", link, Found(link), message},
-      {"its name, found in its own folder first", "notepad.exe",
-       Found("notepad.exe", own), message},
-      {"its name without .exe", "notepad", Found("notepad", own), message},
       // What the start runs, not the stored value, is looked at.
-      {"its name with a blank behind", "notepad ",
-       Calls{AskedAbout("notepad ")} + Found("notepad", own), message},
-      {"its path with a tab behind", own + "\t",
-       Calls{AskedAbout(own + "\t")} + Found(own), message},
-      {"quoted, with a blank behind", "\"" + own + "\" ", Found(own), message},
-      {"an unclosed quote", "\"" + own, Found(own), message},
-      {"an option behind its path", own + " -n",
-       Calls{AskedAbout(own + " -n")} + Found(own), message},
       {"a head that the start completes to it", "C:\\zarvo\\notepad x",
        Calls{AskedAbout("C:\\zarvo\\notepad x")} +
            Found("C:\\zarvo\\notepad", own),
        message},
-      // Other files: the editor starts. A copy of the launcher then finds
-      // itself, one start later.
-      {"another copy of it", copy, Found(copy), copy + " \"a.txt\""},
-      {"an editor that carries the name notepad.exe", other_notepad,
-       Found(other_notepad), other_notepad + " \"a.txt\""},
       {"a name found elsewhere", "ed.exe", Found("ed.exe", elsewhere),
        "ed.exe \"a.txt\""},
       {"a file of another volume with the launcher's index", other_volume,
@@ -287,9 +267,6 @@ TEST(LauncherMainTest, StartsNothingThatLeadsBackToTheLauncherItself) {
        other_high_index + " \"a.txt\""},
   };
   ExpectStarts(cases, [&](FakePlatform& platform) {
-    platform.files[link] = FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex);
-    platform.files[copy] = FILE_ATTRIBUTE_ARCHIVE;
-    platform.files[other_notepad] = FILE_ATTRIBUTE_ARCHIVE;
     platform.files[other_volume] =
         FakeFile(FILE_ATTRIBUTE_ARCHIVE, kFakeLauncherIndex, 0xD15C);
     platform.files[other_high_index] = FakeFile(

@@ -6,6 +6,7 @@ from pathlib import Path
 import pefile
 import pytest
 
+from testing import launch_cases
 from testing.release import older_launcher, places_as_found
 from testing.wine import BUILDS, RECORDER, needs_32_bit, runs_32_bit_programs
 
@@ -126,8 +127,6 @@ VALUES = [
     # Quoted as the launcher quotes it, it starts the program it names.
     ("a path with a blank, a launcher at its first head", WITH_A_BLANK, 0),
     ("a launcher", LAUNCHER, 1),
-    ("the launcher's name, found in its own folder first", "notepad", 1),
-    ("a launcher's path with an option behind", LAUNCHER + " -n", 1),
     ("no value", None, 2),
     ("a path that names nothing", "C:\\zarvo\\check\\none.exe", 3),
     ("a file that is no program", "C:\\windows\\win.ini", 4),
@@ -142,6 +141,24 @@ def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
     assert check("editor", LAUNCHER) == code
     if value is not None:
         assert check("path", value, LAUNCHER) == code
+
+
+# The shared cases in which the launcher starts a program, or finds one that
+# leads back to a launcher, this one or a copy; with this program's folder
+# in the place of the launcher's own. The count of launchers is the
+# launcher's alone.
+STARTS_OR_BACK = [case for case in launch_cases.CASES
+                  if (case.started or case.back) and not case.environment]
+
+
+@pytest.mark.parametrize("case", STARTS_OR_BACK,
+                         ids=[case.name for case in STARTS_OR_BACK])
+def test_path_and_editor_tell_a_launch_case(wine, check, case):
+    wine.configure(case.value)
+    with launch_cases.files_on_disk(wine, case):
+        code = 1 if case.back else 0
+        assert check("path", case.value, LAUNCHER) == code
+        assert check("editor", LAUNCHER) == code
 
 
 def test_editor_without_the_key_is_no_value(wine, check):
