@@ -578,8 +578,10 @@ TEST(LauncherMainTest, StartsProgramsOfUpTo259Characters) {
        936},
       {"double-byte code page, 260 characters", dbcs260 + '\0', dbcs260, false,
        936},
-      // The same bytes in UTF-8 are 391 letters, 9 of them broken.
-      {"double-byte path read in UTF-8", dbcs259 + '\0', dbcs259, false, 65001},
+      // The same bytes in UTF-8: each pair a broken letter, one character.
+      {"double-byte path read in UTF-8", dbcs259 + '\0', dbcs259, true, 65001},
+      {"double-byte path of 260 read in UTF-8", dbcs260 + '\0', dbcs260, false,
+       65001},
       {"779 bytes", bytes779 + '\0', bytes779, false, 65001},
       // Too long for the buffer: not even read whole.
       {"780 bytes without a NUL", bytes779 + 'e', "", false, 65001},

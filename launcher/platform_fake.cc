@@ -67,25 +67,44 @@ bool HasExtension(const std::string& name) {
          name.find_first_of("\\/", dot) == std::string::npos;
 }
 
+// The bytes of the letter of UTF-8 at |byte| that are one so far, as
+// Unicode's well-formed sequences allow them: at least 1. A broken letter
+// converts to one replacement character.
+size_t LetterBytes(const unsigned char* byte) {
+  size_t trail = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (*byte >= 0xC2 && *byte <= 0xDF) {
+    trail = 1;
+  } else if (*byte >= 0xE0 && *byte <= 0xEF) {
+    trail = 2;
+    low = *byte == 0xE0 ? 0xA0 : 0x80;
+    high = *byte == 0xED ? 0x9F : 0xBF;
+  } else if (*byte >= 0xF0 && *byte <= 0xF4) {
+    trail = 3;
+    low = *byte == 0xF0 ? 0x90 : 0x80;
+    high = *byte == 0xF4 ? 0x8F : 0xBF;
+  }
+  size_t letter = 1;
+  while (letter <= trail && byte[letter] >= low && byte[letter] <= high) {
+    ++letter;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return letter;
+}
+
 // The UTF-16 code units that |text| converts to from the fake's ANSI code
 // page, its NUL included. In UTF-8 a letter outside the Basic Multilingual
-// Plane (a lead byte of F0 or above) takes two, and a byte that belongs to
-// no letter one, as its replacement does.
+// Plane takes two, and a broken letter one, as its replacement does.
 int WideLength(const char* text) {
   const unsigned char* byte = reinterpret_cast<const unsigned char*>(text);
   int units = 1;
   while (*byte != 0) {
     size_t letter = 1;
     if (g_platform.ansi_code_page == 65001) {
-      size_t trail = *byte >= 0xF0   ? 3
-                     : *byte >= 0xE0 ? 2
-                     : *byte >= 0xC0 ? 1
-                                     : 0;
-      while (letter <= trail && (byte[letter] & 0xC0) == 0x80)
-        ++letter;
-      if (letter != trail + 1)
-        letter = 1;
-      units += trail == 3 && letter == 4 ? 2 : 1;
+      letter = LetterBytes(byte);
+      units += letter == 4 ? 2 : 1;
     } else {
       if (*byte >= 0x81 && *byte <= 0xFE && byte[1] != 0)
         letter = 2;
@@ -96,8 +115,13 @@ int WideLength(const char* text) {
   return units;
 }
 
-// |path| as Windows makes it full: without its "." and "..".
-std::string Normalized(const std::string& path) {
+// |name| as Windows makes it full: / for \\, without its "." and "..".
+std::string Normalized(const std::string& name) {
+  std::string path = name;
+  for (char& c : path) {
+    if (c == '/')
+      c = '\\';
+  }
   std::vector<std::string> parts;
   size_t begin = 0;
   for (;;) {
@@ -155,8 +179,10 @@ LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options,
   g_platform.calls.push_back("RegOpenKeyExA(" + Describe(key) + ", " +
                              Quote(sub_key) + ", " + Describe(options) + ", " +
                              Describe(desired_access) + ")");
+  // Windows' registry names are the same in any case.
   bool found = key == HKEY_CURRENT_USER &&
-               strcmp(sub_key, "Software\\Zarvo") == 0 && g_platform.key_exists;
+               strcasecmp(sub_key, "Software\\Zarvo") == 0 &&
+               g_platform.key_exists;
   // On failure the handle is left as it was, so a launcher that relies on it
   // being emptied shows.
   if (!found)
@@ -173,7 +199,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved,
                              ", " + Describe(*data_size) + ")");
   if (key != kOpenKey)
     return ERROR_INVALID_HANDLE;
-  if (!g_platform.value_exists || strcmp(value_name, "ZarvoPath") != 0)
+  if (!g_platform.value_exists || strcasecmp(value_name, "ZarvoPath") != 0)
     return ERROR_FILE_NOT_FOUND;
   DWORD capacity = *data_size;
   *data_size = g_platform.value.size();
@@ -239,13 +265,15 @@ DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR file_name, LPCSTR extension,
         candidates.push_back(folder + "\\" + name);
     }
   }
+  // The path found, made full.
   for (const std::string& candidate : candidates) {
     if (FindFile(candidate) == NULL)
       continue;
-    if (candidate.size() >= buffer_size)
-      return candidate.size() + 1;
-    memcpy(buffer, candidate.c_str(), candidate.size() + 1);
-    return candidate.size();
+    const std::string found = Normalized(candidate);
+    if (found.size() >= buffer_size)
+      return found.size() + 1;
+    memcpy(buffer, found.c_str(), found.size() + 1);
+    return found.size();
   }
   return 0;
 }

@@ -109,8 +109,14 @@ class Windows:
     wow64: bool = True
     redirection_calls_exist: bool = True  # Windows Vista and later
     # The file index of a path that is another name of a file in |files|,
-    # such as a hard link; any other file has an index of its own.
+    # such as a hard link; any other file has an index of its own. The high
+    # half of a path's index, and its volume, where not 0 and the one of
+    # VOLUME_SERIAL_NUMBER.
     indexes: dict = dataclasses.field(default_factory=dict)
+    high_indexes: dict = dataclasses.field(default_factory=dict)
+    volumes: dict = dataclasses.field(default_factory=dict)
+    # Whether GetFileInformationByHandle fails on a file that opened.
+    file_information_fails: bool = False
     # Where SearchPathA looks for a name without a folder: the launcher's own
     # folder first.
     search_folders: tuple = ("C:\\zarvo", "C:\\windows\\system32",
@@ -151,7 +157,7 @@ class Run:
         self.trace = []
         self.exit_code = None
         self.loaded = {"kernel32.dll"}
-        self.open_files = {}  # handle: file index
+        self.open_files = {}  # handle: (volume, high index, index)
         self.redirection_off = False
         # By name in lower case: the path as given, and what it holds.
         self.files = {path.lower(): (path, kind)
@@ -160,6 +166,10 @@ class Run:
                               (windows.own_path, FILE))
         self.indexes = {path.lower(): index
                         for path, index in windows.indexes.items()}
+        self.high_indexes = {path.lower(): high
+                             for path, high in windows.high_indexes.items()}
+        self.volumes = {path.lower(): volume
+                        for path, volume in windows.volumes.items()}
         self.indexes.setdefault(windows.own_path.lower(), LAUNCHER_INDEX)
         self.recent_blocks = []
         self.image_base = pe.OPTIONAL_HEADER.ImageBase
@@ -384,17 +394,22 @@ class Run:
                            self.string(text), self.string(caption), style))
         return IDOK
 
-    def reached(self, path):
-        """The name in lower case of the file that |path| reaches, made full
-        as Windows makes it, without its "." and "..": while WoW64 redirects
-        System32, a file of SysWOW64 in its place."""
+    @staticmethod
+    def normalized(path):
+        """|path| as Windows makes it full: / for \\, without its "." and
+        ".."."""
         parts = []
-        for part in path.lower().split("\\"):
+        for part in path.replace("/", "\\").split("\\"):
             if part == ".." and len(parts) > 1:
                 parts.pop()
             elif part not in (".", ".."):
                 parts.append(part)
-        lower = "\\".join(parts)
+        return "\\".join(parts)
+
+    def reached(self, path):
+        """The name in lower case of the file that |path| reaches, made full:
+        while WoW64 redirects System32, a file of SysWOW64 in its place."""
+        lower = self.normalized(path).lower()
         if self.windows.wow64 and not self.redirection_off and (
                 lower == SYSTEM32 or lower.startswith(SYSTEM32 + "\\")):
             lower = SYSWOW64.lower() + lower[len(SYSTEM32):]
@@ -439,7 +454,8 @@ class Run:
         # name with a folder where it says, any other in each folder to
         # search.
         names = [name]
-        if "." not in name.rsplit("\\", 1)[-1] and extension:
+        if "." not in name.replace("/", "\\").rsplit("\\", 1)[-1] and \
+                extension:
             names.append(name + extension)
         if any(c in name for c in "\\/:"):
             candidates = names
@@ -447,9 +463,11 @@ class Run:
             candidates = [folder + "\\" + n
                           for folder in self.windows.search_folders
                           for n in names]
+        # The path found, made full.
         for candidate in candidates:
             if self.find(candidate) is not None:
-                found = candidate.encode("utf-8", "surrogateescape")
+                found = self.normalized(candidate).encode("utf-8",
+                                                          "surrogateescape")
                 if len(found) >= size:
                     return len(found) + 1
                 self.uc.mem_write(buffer, found + b"\0")
@@ -482,7 +500,9 @@ class Run:
         reached = self.reached(name)
         index = self.indexes.get(reached,
                                  0x100 + sorted(self.files).index(reached))
-        self.open_files[handle] = index
+        self.open_files[handle] = (
+            self.volumes.get(reached, VOLUME_SERIAL_NUMBER),
+            self.high_indexes.get(reached, 0), index)
         return handle
 
     def Wow64DisableWow64FsRedirection(self, old_value):
@@ -506,15 +526,16 @@ class Run:
     def GetFileInformationByHandle(self, handle, information):
         self.trace.append(("GetFileInformationByHandle", self.handle(handle),
                            self.pointer(information)))
-        if handle not in self.open_files:
-            return 0
         # BY_HANDLE_FILE_INFORMATION: junk where the launcher has no business
-        # to look; the volume at 28, the index's high and low words at 44.
+        # to look, and in all of it on failure; the volume at 28, the index's
+        # high and low words at 44.
         self.uc.mem_write(information, b"\x5a" * 52)
-        self.uc.mem_write(information + 28,
-                          struct.pack("<I", VOLUME_SERIAL_NUMBER))
-        self.uc.mem_write(information + 44,
-                          struct.pack("<II", 0, self.open_files[handle]))
+        if handle not in self.open_files or \
+                self.windows.file_information_fails:
+            return 0
+        volume, high, low = self.open_files[handle]
+        self.uc.mem_write(information + 28, struct.pack("<I", volume))
+        self.uc.mem_write(information + 44, struct.pack("<II", high, low))
         return 1
 
     def CloseHandle(self, handle):
@@ -528,9 +549,12 @@ class Run:
         value = self.windows.environment.get(name)
         if value is None:
             return 0
-        # The length without the NUL when it fits, else the size it needs.
+        # The length without the NUL when it fits, else the size it needs,
+        # and the buffer's bytes undefined: here digits, so that a launcher
+        # that reads them anyway counts many launchers.
         value = value.encode("utf-8")
         if len(value) >= size:
+            self.uc.mem_write(buffer, b"9" * size)
             return len(value) + 1
         self.uc.mem_write(buffer, value + b"\0")
         return len(value)
