@@ -53,6 +53,13 @@ void Number(FileErrorCode number) {
   }
 }
 
+// Begins a line of |name|, the script's, about |path|.
+void BeginAbout(const char* name, const wchar_t* path) {
+  Text(name);
+  Text(": ");
+  Path(path);
+}
+
 void EndLine(bool error) {
   if (error)
     WriteError(g_line);
@@ -172,9 +179,7 @@ bool RemoveLeftovers(const Place* places, int count, const char* name) {
         // The first pass only looks, so that nothing is removed by a run
         // that then stops.
         if (!IsLauncher(kind)) {
-          Text(name);
-          Text(": ");
-          Path(leftover);
+          BeginAbout(name, leftover);
           Text(
               " is in the way: it is no launcher of this project. Move it, "
               "and run ");
@@ -186,9 +191,7 @@ bool RemoveLeftovers(const Place* places, int count, const char* name) {
         if (pass == 0)
           continue;
         if (!RemoveFile(leftover)) {
-          Text(name);
-          Text(": ");
-          Path(leftover);
+          BeginAbout(name, leftover);
           Text(
               ", a launcher that an earlier run left, could not be removed "
               "(Windows error ");

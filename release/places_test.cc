@@ -156,6 +156,10 @@ TEST(InstallTest, ASecondRunChangesNothing) {
 }
 
 TEST(InstallTest, RefusesAndChangesNothing) {
+  const std::string kNotThisLauncher =
+      "install: C:\\Downloads\\zarvo\\notepad.exe is not this project's "
+      "launcher, or can't be read: unpack the release's zip again. Nothing "
+      "was changed.";
   const struct {
     const char* name;
     std::vector<std::string> held;
@@ -180,21 +184,15 @@ TEST(InstallTest, RefusesAndChangesNothing) {
        [](FakeFileSystem& fake) {
          fake.files[fake.names[kLauncher]] = kNotepad;
        },
-       {"install: C:\\Downloads\\zarvo\\notepad.exe is not this project's "
-        "launcher, or can't be read: unpack the release's zip again. Nothing "
-        "was changed."}},
+       {kNotThisLauncher}},
       {"a broken file beside the scripts",
        {"", "", ""},
        [](FakeFileSystem& fake) { fake.unreadable.insert(kLauncher); },
-       {"install: C:\\Downloads\\zarvo\\notepad.exe is not this project's "
-        "launcher, or can't be read: unpack the release's zip again. Nothing "
-        "was changed."}},
+       {kNotThisLauncher}},
       {"no launcher beside the scripts",
        {"", "", ""},
        [](FakeFileSystem& fake) { fake.names.erase(kLauncher); },
-       {"install: C:\\Downloads\\zarvo\\notepad.exe is not this project's "
-        "launcher, or can't be read: unpack the release's zip again. Nothing "
-        "was changed."}},
+       {kNotThisLauncher}},
       {"a file in the way of the new launcher",
        {"", "", ""},
        [](FakeFileSystem&) { MakeFakeFile(g_places[2].fresh, kNotepad); },
