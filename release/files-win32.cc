@@ -220,7 +220,24 @@ bool RenameFile(const wchar_t* from, const wchar_t* to) {
   return MoveFileExW(from, to, 0) || Fail();
 }
 
-bool RemoveFile(const wchar_t* path) { return DeleteFileW(path) || Fail(); }
+bool RemoveFile(const wchar_t* path) {
+  if (DeleteFileW(path))
+    return true;
+  // A launcher copied in by hand may be read-only, which only keeps it from
+  // being removed: it is removed all the same.
+  DWORD error = GetLastError();
+  DWORD attributes = GetFileAttributesW(path);
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    if (DeleteFileW(path))
+      return true;
+    error = GetLastError();
+    SetFileAttributesW(path, attributes);  // as it was
+  }
+  g_error = error;
+  return false;
+}
 
 FileErrorCode LastFileError() { return g_error; }
 

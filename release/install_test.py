@@ -406,3 +406,23 @@ def test_install_needs_no_temp_folder(wine, release, places, cmd, temp):
         if temp == "unwritable":
             subprocess.run(["chattr", "-i", str(host)], check=True)
             host.rmdir()
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_a_read_only_launcher_is_replaced_and_removed(wine, release, places,
+                                                      cmd):
+    # As a launcher copied in by hand, from a medium that can't be written,
+    # may be: read-only keeps it from being removed, not from being renamed.
+    older = older_launcher(release)
+    fill(wine, {"notepad": older, "System32": None, "SysWOW64": None})
+    wine.host_path(PLACES["notepad"]).chmod(0o444)
+    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
+    assert holding(wine) == everywhere(release)
+    assert not wine.host_path("C:\\windows\\notepad.zarvo-old").exists()
+
+    wine.host_path(PLACES["System32"]).chmod(0o444)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert (returncode, errors) == (0, [])
+    assert holding(wine) == everywhere(None)
+    assert not wine.host_path("C:\\windows\\system32\\notepad.zarvo-old") \
+        .exists()

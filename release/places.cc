@@ -302,7 +302,8 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
     return 1;
 
   Progress progress[kMostPlaces];
-  Failure failure = {-1, "", false, 0};
+  Failure failure;
+  failure.place = -1;
   for (int i = 0; i < count; ++i) {
     progress[i] = kUntouched;
     if (failure.place < 0 && kinds[i] != kThisLauncher &&
@@ -387,7 +388,10 @@ int Uninstall(const Place* places, int count) {
                           "undo all it did. Each place holds:");
     if (!all_undone)
       ListEveryPlace(places, count, NULL);
-    Failure failure = {failed, "", false, error};
+    Failure failure;
+    failure.place = failed;
+    failure.bytes_differ = false;
+    failure.error = error;
     ExplainFailure(failure, "uninstall.cmd");
     return 1;
   }
