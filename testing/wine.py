@@ -76,6 +76,12 @@ WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe",
                  "wineboot.exe", "winemenubuilder", "wineserver",
                  "wineserver64"}
 KEY = "HKCU\\" + EDITOR_KEY
+
+
+def is_wine_service(name):
+    """Whether |name| is one of Wine's own programs; its server is named
+    for its build (wineserver32, wineserver64) where both are installed."""
+    return name in WINE_SERVICES or name.startswith("wineserver")
 # The programs, but for the launcher, that a test's programs start: the
 # editor, the helpers, and Wine's programs that start others (start.exe
 # starts a program named without its path).
@@ -329,7 +335,7 @@ class Wine:
             ours |= more
         return [process for process in processes
                 if process.pid in ours and process.pid not in STARTED and
-                process.name not in WINE_SERVICES]
+                not is_wine_service(process.name)]
 
     def prefix_marker(self):
         return b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
