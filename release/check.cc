@@ -50,13 +50,13 @@
 // clang-format off
 #include "launcher/platform.h"  // <windows.h>, which the others need first
 #include <shellapi.h>
-#include <winver.h>
 // clang-format on
 
 #include "command/command.h"
 #include "launcher/editor.h"
 #include "release/files.h"
 #include "release/places.h"
+#include "release/wide.h"
 
 namespace {
 
@@ -70,14 +70,6 @@ enum EditorKind {
 };
 
 const int kWrongUse = 9;
-
-bool EqualWide(const wchar_t* a, const wchar_t* b) {
-  while (*a != L'\0' && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
 
 // Whether Windows' start runs |path|: a program file begins with "MZ", and a
 // batch file is run by cmd.
@@ -160,14 +152,6 @@ void SeeSystem32AsItIs() {
   void* old_value;
   if (disable_redirection != NULL)
     disable_redirection(&old_value);
-}
-
-// Appends |text| at |end|; gives the new end.
-wchar_t* AppendWide(wchar_t* end, const wchar_t* text) {
-  while (*text != L'\0')
-    *end++ = *text++;
-  *end = L'\0';
-  return end;
 }
 
 // Fills |places| with Notepad's places: the Windows folder's notepad.exe,

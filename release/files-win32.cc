@@ -9,6 +9,7 @@
 // clang-format on
 
 #include "release/files.h"
+#include "release/wide.h"
 #include "resources/product.h"
 
 namespace {
@@ -41,22 +42,6 @@ const DWORD kLockWait = 60000;
 bool Fail() {
   g_error = GetLastError();
   return false;
-}
-
-bool EqualWide(const wchar_t* a, const wchar_t* b) {
-  while (*a != L'\0' && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
-
-// Appends |text| at |end|; gives the new end.
-wchar_t* AppendWide(wchar_t* end, const wchar_t* text) {
-  while (*text != L'\0')
-    *end++ = *text++;
-  *end = L'\0';
-  return end;
 }
 
 // Appends |number| as four hexadecimal digits at |end|; gives the new end.

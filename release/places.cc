@@ -69,21 +69,24 @@ void EndLine(bool error) {
   g_line[0] = L'\0';
 }
 
-// Says a line of its own: |before|, |path| and |after|.
-void Say(const char* before, const wchar_t* path = L"",
-         const char* after = "") {
+// Says a line of its own, |before|, |path| and |after|, to the output or
+// to the error output.
+void WriteLineOf(bool error, const char* before, const wchar_t* path,
+                 const char* after) {
   Text(before);
   Path(path);
   Text(after);
-  EndLine(false);
+  EndLine(error);
+}
+
+void Say(const char* before, const wchar_t* path = L"",
+         const char* after = "") {
+  WriteLineOf(false, before, path, after);
 }
 
 void Complain(const char* before, const wchar_t* path = L"",
               const char* after = "") {
-  Text(before);
-  Path(path);
-  Text(after);
-  EndLine(true);
+  WriteLineOf(true, before, path, after);
 }
 
 bool IsLauncher(FileKind kind) {
