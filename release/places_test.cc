@@ -72,19 +72,31 @@ bool Mentions(const Lines& lines, const std::wstring& path) {
   return Mentions(lines, Narrow(path));
 }
 
-// The number of steps of a run that nothing fails.
-int StepsOfARun(const std::function<void()>& reset,
-                const std::function<int()>& run) {
+using Names = std::map<std::wstring, int>;
+
+// Runs |run| once for each step that it takes when nothing fails, from
+// |reset| each time, with that step failing; hands |check| the exit code,
+// the names as they were before the run, and the step that failed.
+void FailEachStepInTurn(
+    const std::function<void()>& reset, const std::function<int()>& run,
+    const std::function<void(int, const Names&, const std::string&)>& check) {
   reset();
   run();
-  return GetFakeFileSystem().steps;
+  const int steps = GetFakeFileSystem().steps;
+  for (int failing = 1; failing <= steps; ++failing) {
+    reset();
+    FakeFileSystem& fake = GetFakeFileSystem();
+    fake.failing_step = failing;
+    const Names before = fake.names;
+    const int code = run();
+    check(code, before, fake.calls[failing - 1]);
+  }
 }
 
 // Whether every name that led to a file before still leads to it, and any
 // new name is a new copy of the launcher left beside a place, named in what
 // the run said.
-void ExpectNamesAsBefore(const std::map<std::wstring, int>& before,
-                         const std::string& context) {
+void ExpectNamesAsBefore(const Names& before, const std::string& context) {
   const FakeFileSystem& fake = GetFakeFileSystem();
   for (const auto& name : before) {
     auto now = fake.names.find(name.first);
@@ -277,28 +289,26 @@ void ResetInstallStart(int start) {
 
 TEST(InstallTest, EachStepThatFailsLeavesEveryPlaceAsItWas) {
   for (int start = 0; start < 4; ++start) {
-    const int steps = StepsOfARun([&] { ResetInstallStart(start); }, Install);
-    for (int failing = 1; failing <= steps; ++failing) {
-      ResetInstallStart(start);
-      FakeFileSystem& fake = GetFakeFileSystem();
-      fake.failing_step = failing;
-      const std::map<std::wstring, int> before = fake.names;
-      const int code = Install();
-      const std::string failed =
-          "start " + std::to_string(start) + ", " + fake.calls[failing - 1];
-      EXPECT_FALSE(fake.locked) << failed;
-      if (code == 0) {
-        // Only removing what was replaced, once all is in place, may fail.
-        EXPECT_NE(std::string::npos, failed.find("RemoveFile")) << failed;
-        for (const Place& place : g_places)
-          EXPECT_EQ(kThis, FakeFileBytes(place.path)) << failed;
-        continue;
-      }
-      EXPECT_EQ(1, code) << failed;
-      ExpectNamesAsBefore(before, failed);
-      EXPECT_TRUE(Mentions(fake.errors, "othing was changed")) << failed;
-      EXPECT_EQ(Lines{}, fake.output) << failed;
-    }
+    FailEachStepInTurn(
+        [&] { ResetInstallStart(start); }, Install,
+        [&](int code, const Names& before, const std::string& step) {
+          const FakeFileSystem& fake = GetFakeFileSystem();
+          const std::string failed =
+              "start " + std::to_string(start) + ", " + step;
+          EXPECT_FALSE(fake.locked) << failed;
+          if (code == 0) {
+            // Only removing what was replaced, once all is in place, may
+            // fail.
+            EXPECT_NE(std::string::npos, failed.find("RemoveFile")) << failed;
+            for (const Place& place : g_places)
+              EXPECT_EQ(kThis, FakeFileBytes(place.path)) << failed;
+            return;
+          }
+          EXPECT_EQ(1, code) << failed;
+          ExpectNamesAsBefore(before, failed);
+          EXPECT_TRUE(Mentions(fake.errors, "othing was changed")) << failed;
+          EXPECT_EQ(Lines{}, fake.output) << failed;
+        });
   }
 }
 
@@ -311,39 +321,36 @@ TEST(InstallTest, AnUndoThatFailsKeepsTheOlderLauncherAndSaysWhere) {
     LinkFirstTwoPlaces(fake);
     fake.unwritable_folders.insert(kFolders[2]);
   };
-  const int steps = StepsOfARun(reset, Install);
   int undos_failed = 0;
-  for (int failing = 1; failing <= steps; ++failing) {
-    reset();
-    FakeFileSystem& fake = GetFakeFileSystem();
-    fake.failing_step = failing;
-    const std::map<std::wstring, int> before = fake.names;
-    const int older = before.at(kOutside);
-    EXPECT_EQ(1, Install());
-    const std::string failed = fake.calls[failing - 1];
-    EXPECT_EQ(older, fake.names[kOutside]) << failed;
-    if (!Says(fake.errors,
-              "install: C:\\Windows\\SysWOW64\\notepad.exe could "
-              "not be written, and this run could not undo all "
-              "it did. Each place holds:")) {
-      ExpectNamesAsBefore(before, failed);
-      continue;
-    }
-    ++undos_failed;
-    // The older launcher is in its place, or kept beside it and named.
-    for (int i = 0; i < 2; ++i) {
-      const bool in_place = fake.names.count(g_places[i].path) != 0 &&
-                            fake.names[g_places[i].path] == older;
-      const bool kept = fake.names.count(g_places[i].aside) != 0 &&
-                        fake.names[g_places[i].aside] == older;
-      EXPECT_TRUE(in_place || kept) << i << ", " << failed;
-      if (kept) {
-        EXPECT_TRUE(Mentions(fake.errors, g_places[i].aside)) << failed;
-      }
-    }
-    for (int i = 0; i < kMostPlaces; ++i)
-      EXPECT_TRUE(Mentions(fake.errors, g_places[i].path)) << failed;
-  }
+  FailEachStepInTurn(
+      reset, Install,
+      [&](int code, const Names& before, const std::string& failed) {
+        FakeFileSystem& fake = GetFakeFileSystem();
+        const int older = before.at(kOutside);
+        EXPECT_EQ(1, code) << failed;
+        EXPECT_EQ(older, fake.names[kOutside]) << failed;
+        if (!Says(fake.errors,
+                  "install: C:\\Windows\\SysWOW64\\notepad.exe could "
+                  "not be written, and this run could not undo all "
+                  "it did. Each place holds:")) {
+          ExpectNamesAsBefore(before, failed);
+          return;
+        }
+        ++undos_failed;
+        // The older launcher is in its place, or kept beside it and named.
+        for (int i = 0; i < 2; ++i) {
+          const bool in_place = fake.names.count(g_places[i].path) != 0 &&
+                                fake.names[g_places[i].path] == older;
+          const bool kept = fake.names.count(g_places[i].aside) != 0 &&
+                            fake.names[g_places[i].aside] == older;
+          EXPECT_TRUE(in_place || kept) << i << ", " << failed;
+          if (kept) {
+            EXPECT_TRUE(Mentions(fake.errors, g_places[i].aside)) << failed;
+          }
+        }
+        for (int i = 0; i < kMostPlaces; ++i)
+          EXPECT_TRUE(Mentions(fake.errors, g_places[i].path)) << failed;
+      });
   // Both renames of each replaced place's undo.
   EXPECT_EQ(4, undos_failed);
 }
@@ -470,25 +477,21 @@ TEST(UninstallTest, EachStepThatFailsLeavesEveryPlaceAsItWasOrSaysWhere) {
     FakeFileSystem& fake = ResetWith({kThis, kOlder, kThis});
     fake.names[kOutside] = fake.names[g_places[1].path];
   };
-  const int steps = StepsOfARun(reset, Uninstall);
-  for (int failing = 1; failing <= steps; ++failing) {
-    reset();
-    FakeFileSystem& fake = GetFakeFileSystem();
-    fake.failing_step = failing;
-    const std::map<std::wstring, int> before = fake.names;
-    const int code = Uninstall();
-    const std::string failed = fake.calls[failing - 1];
-    EXPECT_EQ(kOlder, FakeFileBytes(kOutside)) << failed;
-    if (code == 0) {
-      EXPECT_NE(std::string::npos, failed.find("RemoveFile")) << failed;
-      for (const Place& place : g_places)
-        EXPECT_EQ(0u, fake.names.count(place.path)) << failed;
-      continue;
-    }
-    EXPECT_EQ(1, code) << failed;
-    ExpectNamesAsBefore(before, failed);
-    EXPECT_TRUE(Mentions(fake.errors, "othing was changed")) << failed;
-  }
+  FailEachStepInTurn(
+      reset, Uninstall,
+      [](int code, const Names& before, const std::string& failed) {
+        const FakeFileSystem& fake = GetFakeFileSystem();
+        EXPECT_EQ(kOlder, FakeFileBytes(kOutside)) << failed;
+        if (code == 0) {
+          EXPECT_NE(std::string::npos, failed.find("RemoveFile")) << failed;
+          for (const Place& place : g_places)
+            EXPECT_EQ(0u, fake.names.count(place.path)) << failed;
+          return;
+        }
+        EXPECT_EQ(1, code) << failed;
+        ExpectNamesAsBefore(before, failed);
+        EXPECT_TRUE(Mentions(fake.errors, "othing was changed")) << failed;
+      });
 
   // The last place held, then each step fails, the undo's among them: a
   // launcher that can't be put back is named where it is.
@@ -497,29 +500,27 @@ TEST(UninstallTest, EachStepThatFailsLeavesEveryPlaceAsItWasOrSaysWhere) {
     FakeFileSystem& fake = GetFakeFileSystem();
     fake.held.insert(fake.names[g_places[2].path]);
   };
-  const int held_steps = StepsOfARun(reset_held, Uninstall);
   int undos_failed = 0;
-  for (int failing = 1; failing <= held_steps; ++failing) {
-    reset_held();
-    FakeFileSystem& fake = GetFakeFileSystem();
-    fake.failing_step = failing;
-    const std::map<std::wstring, int> before = fake.names;
-    EXPECT_EQ(1, Uninstall());
-    const std::string failed = fake.calls[failing - 1];
-    if (fake.errors.size() < 2 ||
-        fake.errors[0].find("could not undo") == std::string::npos) {
-      ExpectNamesAsBefore(before, failed);
-      continue;
-    }
-    ++undos_failed;
-    for (int i = 0; i < 2; ++i) {
-      if (fake.names.count(g_places[i].path) == 0) {
-        EXPECT_EQ(before.at(g_places[i].path), fake.names[g_places[i].aside])
-            << failed;
-        EXPECT_TRUE(Mentions(fake.errors, g_places[i].aside)) << failed;
-      }
-    }
-  }
+  FailEachStepInTurn(
+      reset_held, Uninstall,
+      [&](int code, const Names& before, const std::string& failed) {
+        FakeFileSystem& fake = GetFakeFileSystem();
+        EXPECT_EQ(1, code) << failed;
+        if (fake.errors.size() < 2 ||
+            fake.errors[0].find("could not undo") == std::string::npos) {
+          ExpectNamesAsBefore(before, failed);
+          return;
+        }
+        ++undos_failed;
+        for (int i = 0; i < 2; ++i) {
+          if (fake.names.count(g_places[i].path) == 0) {
+            EXPECT_EQ(before.at(g_places[i].path),
+                      fake.names[g_places[i].aside])
+                << failed;
+            EXPECT_TRUE(Mentions(fake.errors, g_places[i].aside)) << failed;
+          }
+        }
+      });
   EXPECT_EQ(2, undos_failed);
 }
 
