@@ -7,19 +7,13 @@ import pefile
 import pytest
 
 from testing import launch_cases
-from testing.release import older_launcher, places_as_found
-from testing.wine import BUILDS, RECORDER, needs_32_bit, runs_32_bit_programs
+from testing.release import older_launcher, places_as_found, release_build
+from testing.wine import BUILDS, RECORDER, needs_32_bit
 
 ROOT = Path(__file__).resolve().parent.parent
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
 OLDER = "C:\\zarvo\\check\\older\\notepad.exe"
-
-
-def release_build():
-    """The release's build, where 32-bit programs run; elsewhere the x86-64
-    one of the same sources."""
-    return "i686" if runs_32_bit_programs() else "x86_64"
 
 
 def with_names(launcher, old, new):

@@ -31,6 +31,13 @@ NAMED = {
 }
 
 
+def release_build():
+    """The build whose programs the release's tests run: the release's own,
+    where 32-bit programs run, and elsewhere the x86-64 one of the same
+    sources."""
+    return "i686" if runs_32_bit_programs() else "x86_64"
+
+
 def unpack(wine, zip_path):
     """Unpacks the release's zip into FOLDER.
 
@@ -43,10 +50,10 @@ def unpack(wine, zip_path):
             target = wine.host_path(FOLDER + "\\" + name)
             target.parent.mkdir(parents=True, exist_ok=True)
             target.write_bytes(archive.read(name))
-    if runs_32_bit_programs():
+    if release_build() == "i686":
         return
     for name in ("notepad.exe", "zarvo-check.exe"):
-        wine.copy(BUILDS / "x86_64" / name, FOLDER + "\\" + name)
+        wine.copy(BUILDS / release_build() / name, FOLDER + "\\" + name)
     syswow64 = wine.host_path(PLACES["SysWOW64"])
     if not syswow64.exists():
         syswow64.write_bytes(
