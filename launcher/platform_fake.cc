@@ -1,6 +1,5 @@
 #include "launcher/platform_fake.h"
 
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -310,12 +309,10 @@ HANDLE WINAPI CreateFileA(LPCSTR file_name, DWORD desired_access,
       (file->second.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return INVALID_HANDLE_VALUE;
   FakeFile opened = file->second;
-  if (opened.index == 0 && opened.index_high == 0 && !opened.no_index) {
-    std::string name = file->first;
-    for (char& c : name)
-      c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    opened.index = static_cast<DWORD>(std::hash<std::string>()(name)) | 0x100;
-  }
+  // The name the file is kept under, whatever letters reached it.
+  if (opened.index == 0 && opened.index_high == 0 && !opened.no_index)
+    opened.index =
+        static_cast<DWORD>(std::hash<std::string>()(file->first)) | 0x100;
   HANDLE handle = reinterpret_cast<HANDLE>(kFirstFile + g_open_files.size());
   g_open_files[handle] = opened;
   return handle;
