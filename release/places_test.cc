@@ -24,6 +24,11 @@ const char kOlder[] = "launcher 0.9.0.0";
 const char kNotepad[] = "Windows' Notepad";
 const wchar_t* const kFolders[] = {L"C:\\Windows", L"C:\\Windows\\System32",
                                    L"C:\\Windows\\SysWOW64"};
+// What a run says of the launcher that an earlier one left beside the first
+// place.
+const char kOldOneRemoved[] =
+    "Removed C:\\Windows\\notepad.zarvo-old, a launcher that an earlier run "
+    "left there.";
 // Another name of a file in a place, outside the places: Windows keeps its
 // own files' data under such names too.
 const wchar_t kOutside[] = L"C:\\Windows\\WinSxS\\notepad.exe";
@@ -237,8 +242,7 @@ TEST(InstallTest, RemovesLaunchersThatAnEarlierRunLeftAndSaysSo) {
   MakeFakeFile(g_places[0].aside, kOlder);
   MakeFakeFile(g_places[1].fresh, kThis);
   EXPECT_EQ(0, Install());
-  EXPECT_EQ((Lines{"Removed C:\\Windows\\notepad.zarvo-old, a launcher that an "
-                   "earlier run left there.",
+  EXPECT_EQ((Lines{kOldOneRemoved,
                    "Removed C:\\Windows\\System32\\notepad.zarvo-new, a "
                    "launcher that an earlier run left there."}),
             Lines(fake.output.begin(), fake.output.begin() + 2));
@@ -381,10 +385,7 @@ TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
   fake.unwritable_folders.clear();
   fake.errors.clear();
   EXPECT_EQ(0, Install());
-  EXPECT_EQ(
-      "Removed C:\\Windows\\notepad.zarvo-old, a launcher that an "
-      "earlier run left there.",
-      fake.output[0]);
+  EXPECT_EQ(kOldOneRemoved, fake.output[0]);
   EXPECT_EQ(0u, fake.names.count(g_places[0].aside));
 }
 
@@ -421,10 +422,7 @@ TEST(UninstallTest, ALauncherThatRunsIsTakenOutAndLeftForTheNextRun) {
   fake.running.clear();
   fake.output.clear();
   EXPECT_EQ(0, Uninstall());
-  EXPECT_EQ(
-      "Removed C:\\Windows\\notepad.zarvo-old, a launcher that an "
-      "earlier run left there.",
-      fake.output[0]);
+  EXPECT_EQ(kOldOneRemoved, fake.output[0]);
 }
 
 TEST(UninstallTest, RefusesAndChangesNothing) {
