@@ -7,7 +7,8 @@ from pathlib import Path
 import pefile
 import pytest
 
-from testing.wine import NO_32_BIT, Display, close_wine, make_wine, \
+from testing.launch_cases import LaunchCase, holds_for
+from testing.wine import NO_32_BIT, VIEWS, Display, close_wine, make_wine, \
     needs_32_bit, runs_32_bit_programs
 
 ROOT = Path(__file__).resolve().parent
@@ -20,6 +21,46 @@ def pytest_runtest_setup(item):
     if item.get_closest_marker("needs_32_bit") and \
             not runs_32_bit_programs():
         pytest.skip(NO_32_BIT)
+
+
+# The tests skipped because this machine runs no 32-bit programs.
+SKIPPED_32_BIT = set()
+
+
+def pytest_runtest_logreport(report):
+    if report.skipped and isinstance(report.longrepr, tuple) and \
+            report.longrepr[2].endswith(NO_32_BIT):
+        SKIPPED_32_BIT.add(report.nodeid)
+
+
+def pytest_unconfigure(config):
+    """Ends the output, below pytest's own summary, with how many rows did
+    not run for want of 32-bit programs: passing here says nothing of them."""
+    reporter = config.pluginmanager.get_plugin("terminalreporter")
+    if SKIPPED_32_BIT and reporter is not None:
+        count = len(SKIPPED_32_BIT)
+        reporter.write_line(
+            "%d i686 Wine %s (the 32-bit build or the 32-bit cmd) did not "
+            "run: %s. They run only where the kernel runs 32-bit programs, "
+            "and only a run there can call them passing."
+            % (count, "row" if count == 1 else "rows", NO_32_BIT))
+
+
+def pytest_collection_modifyitems(config, items):
+    """Leaves out a launch case that holds only for a launcher with another
+    view of the file system than the one a test's prefix runs: it is run
+    where it holds."""
+    left_out = []
+    for item in items:
+        params = getattr(item, "callspec", None)
+        params = params.params if params else {}
+        case = params.get("case")
+        if "wine" in params and isinstance(case, LaunchCase) and \
+                not holds_for(case, VIEWS[params["wine"]]):
+            left_out.append(item)
+    if left_out:
+        config.hook.pytest_deselected(items=left_out)
+        items[:] = [item for item in items if item not in left_out]
 
 
 @pytest.fixture(scope="session")

@@ -167,9 +167,10 @@ def wait_for_the_box(wine, hops):
     return boxes
 
 
-def expect_message_box(wine, launcher, hops=0):
+def expect_message_box(wine, launcher, hops=0, shown_by=None):
     """Checks that one message box is up, that |launcher|, a running
-    process, waits on it unless the box is |hops| launchers further on,
+    process, waits on it unless the box is |hops| launchers further on, and
+    that the launcher showing it runs from the file |shown_by| where given;
     checks what it shows, and presses OK."""
     boxes = wait_for_the_box(wine, hops)
     assert len(boxes) == 1, boxes
@@ -177,6 +178,14 @@ def expect_message_box(wine, launcher, hops=0):
         assert launcher.poll() is None, \
             "the launcher ended while the box was up: " + \
             launcher.output.read_text(errors="replace")
+    if shown_by is not None:
+        # The launchers before it end once they have started the next.
+        files = []
+
+        def only_the_one_showing_it():
+            files[:] = wine.running_launcher_files()
+            return files == [shown_by.lower()]
+        assert wait_until(only_the_one_showing_it), files
 
     returncode, box = wine.read_box(SLOW_START)
     assert returncode == 0, box
@@ -186,14 +195,15 @@ def expect_message_box(wine, launcher, hops=0):
     assert sorted(lines[1:]) == ["Button 1 OK", "Static 65535 " + MESSAGE]
 
 
-def expect_one_message_and_nothing_more(wine, start, hops=0):
+def expect_one_message_and_nothing_more(wine, start, hops=0, shown_by=None):
     """Runs |start|, which starts a process that ends with 0 and starts the
-    launcher; checks the launcher's message box and presses OK. Then checks
-    that nothing else is shown, nothing the test started runs any more, that
-    no editor was started, and that the launcher started |hops| more. Gives
+    launcher; checks the launcher's message box, shown by the launcher from
+    the file |shown_by| where given, and presses OK. Then checks that
+    nothing else is shown, nothing the test started runs any more, that no
+    editor was started, and that the launcher started |hops| more. Gives
     the process."""
     process = start()
-    expect_message_box(wine, process, hops)
+    expect_message_box(wine, process, hops, shown_by)
     assert process.wait(timeout=SLOW_START) == 0
     assert wine.wait_until_all_ended(), "still running: %r" % wine.running()
     assert wine.boxes() == []
@@ -204,13 +214,16 @@ def expect_one_message_and_nothing_more(wine, start, hops=0):
 
 
 def expect_message_and_nothing_started(wine, command_line, hops=0,
-                                       environment={}):
-    """Starts the launcher with |command_line| through the starter, with
-    |environment| added to the prefix's, checks its message box and presses
-    OK; then checks that it ended with 0 and that nothing else happened."""
+                                       environment={}, program=LAUNCHER,
+                                       shown_by=None):
+    """Starts the launcher |program| with |command_line| through the
+    starter, with |environment| added to the prefix's, checks its message
+    box, shown from the file |shown_by| where given, and presses OK; then
+    checks that it ended with 0 and that nothing else happened."""
     starter = expect_one_message_and_nothing_more(
-        wine, lambda: wine.start_launcher(command_line,
-                                          environment=environment), hops)
+        wine, lambda: wine.start_exactly(program, command_line,
+                                         environment=environment),
+        hops, shown_by)
     assert starter.output.read_text().strip() == "exit code 0"
 
 
@@ -222,20 +235,25 @@ def test_missing_editor_path_shows_the_message_box(wine, make_missing):
     expect_message_and_nothing_started(wine, "notepad.exe a.txt")
 
 
+# The rows that hold for a launcher with another view of the file system
+# than this build's are left out (conftest.py).
 @pytest.mark.parametrize("case", launch_cases.CASES,
                          ids=[case.name for case in launch_cases.CASES])
 def test_launch_case(wine, case):
-    # The shared cases, each with its files on the disk for the while.
+    # The shared cases, each with its files on the disk for the while, and
+    # the launcher where the case puts it, started by a 64-bit program. The
+    # launcher that shows the message is the one the table names.
     wine.configure(case.value)
     with launch_cases.files_on_disk(wine, case):
         if case.started is None or case.back:
-            # A copy of the launcher, started, finds itself in turn.
             expect_message_and_nothing_started(
-                wine, case.command_line, hops=0 if case.started is None else 1,
-                environment=case.environment)
+                wine, case.command_line, hops=case.launchers - 1,
+                environment=case.environment, program=case.launcher,
+                shown_by=case.back_at or case.launcher)
         else:
             assert wine.launch(case.command_line,
-                               environment=case.environment) == 0
+                               environment=case.environment,
+                               program=case.launcher) == 0
             assert wine.record() == (SW_SHOWNORMAL, case.started)
 
 
@@ -382,6 +400,13 @@ def callers(wine):
     return [WINE64] + ([WINE32] if wine.build == "i686" else [])
 
 
+# The launcher that a program starting notepad.exe by name reaches: a 64-bit
+# one the real System32's, a 32-bit one (whose System32 is SysWOW64) that
+# of SysWOW64.
+FIRST_LAUNCHER = {WINE64: "C:\\Windows\\System32\\notepad.exe",
+                  WINE32: "C:\\Windows\\SysWOW64\\notepad.exe"}
+
+
 def test_text_file_opened_through_the_shell_reaches_the_editor(wine, in_place):
     wine.configure(RECORDER)
     for loader in callers(wine):
@@ -399,29 +424,24 @@ def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
         assert wine.record() == (SW_SHOWNORMAL, RECORDER), loader
 
 
-def test_system32_editor_named_in_place_shows_the_message_once(wine,
-                                                              in_place):
-    # Windows' own Notepad, as a user who wants it back might name it. With
-    # the launcher in place that is the launcher itself; a 32-bit process
-    # reaches SysWOW64's file through that path.
-    wine.configure(r"C:\Windows\System32\notepad.exe")
+@pytest.mark.parametrize("value", [r"C:\Windows\System32\notepad.exe",
+                                   r"C:\Windows\Sysnative\notepad.exe"])
+def test_system_editor_named_in_place_shows_the_message_once(wine, in_place,
+                                                             value):
+    # Windows' own Notepad, as a user who wants it back might name it, or the
+    # real System32's file, as a 32-bit program names it. With the launcher
+    # in place that is a launcher again: one box, after as many launchers as
+    # the table's case of the launcher the caller reaches says, and shown by
+    # the one it names. The 32-bit launcher looks at its own file with
+    # WoW64's redirection off and at the program with it on, so a launcher
+    # that reaches another starts it once, and that one knows itself.
+    wine.configure(value)
     for loader in callers(wine):
-        wine.begin_test()
-        expect_one_message_and_nothing_more(
-            wine, lambda: wine.start("notepad", "a.txt", loader=loader))
-
-
-def test_system32_editor_through_sysnative_shows_the_message(wine, in_place):
-    # The real System32's file, which the 32-bit launcher can only open as
-    # SysWOW64's: another file to it, and the count of launchers ends the
-    # line. A 64-bit program has no Sysnative.
-    wine.configure(r"C:\Windows\Sysnative\notepad.exe")
-    hops = MOST_LAUNCHERS - 1 if wine.build == "i686" else 0
-    for loader in callers(wine):
+        case = launch_cases.in_place(wine.view, FIRST_LAUNCHER[loader], value)
         wine.begin_test()
         expect_one_message_and_nothing_more(
             wine, lambda: wine.start("notepad", "a.txt", loader=loader),
-            hops=hops)
+            hops=case.launchers - 1, shown_by=case.back_at or case.launcher)
 
 
 def test_line_through_start_that_runs_notepad_is_counted_whole(wine,
@@ -434,27 +454,3 @@ def test_line_through_start_that_runs_notepad_is_counted_whole(wine,
     wine.configure(batch)
     expect_message_and_nothing_started(wine, "notepad.exe a.txt",
                                        hops=MOST_LAUNCHERS - 1)
-
-
-@pytest.mark.parametrize("value", [r"C:\Windows\SysWOW64\notepad.exe",
-                                   r"C:\Windows\System32\notepad.exe"])
-def test_in_the_real_system32_with_another_program_in_syswow64(wine, value):
-    # The launcher in C:\Windows and the real System32, SysWOW64 left with
-    # another program, started by a 64-bit program. The 32-bit launcher is
-    # loaded from the real System32, and tells itself from SysWOW64's
-    # program; its start, redirected, runs that program from either path.
-    # The 64-bit launcher sees System32 as it is: that path is its own.
-    put_back = places_as_found(wine)
-    try:
-        for folder in ("C:\\windows", "C:\\windows\\system32"):
-            wine.install_launcher(folder + "\\notepad.exe")
-        wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
-        wine.configure(value)
-        if wine.build == "x86_64" and "System32" in value:
-            expect_one_message_and_nothing_more(
-                wine, lambda: wine.start("notepad", "a.txt", loader=WINE64))
-        else:
-            assert wine.run("notepad", "a.txt", loader=WINE64)[0] == 0
-            assert wine.record() == (SW_SHOWNORMAL, value + ' "a.txt"')
-    finally:
-        put_back()

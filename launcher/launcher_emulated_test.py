@@ -333,29 +333,65 @@ def test_in_the_real_system32_it_tells_itself_from_syswow64s_program(
                                    looked=looked)
 
 
-@pytest.mark.parametrize("case", launch_cases.CASES,
-                         ids=[case.name for case in launch_cases.CASES])
-def test_launch_case(pe, case):
-    # The shared cases: only what is started, or the message, is compared.
-    # The model starts any file, so a file that is no program is Wine's.
-    kinds = {kind for _, kind in case.files}
-    if launch_cases.TEXT in kinds:
-        pytest.skip("the model starts any file")
+# Each shared case in each view of the file system it holds for.
+CASES_IN_VIEWS = [(case, view) for case in launch_cases.CASES
+                  for view in (launch_cases.WOW64, launch_cases.NO_WOW64)
+                  if case.view in (launch_cases.EITHER, view)]
+
+
+def run_launch_case(pe, case, own_path, command_line, environment, wow64):
+    """Runs the launcher at |own_path| with |command_line| among |case|'s
+    files; gives the Run."""
     files = {path: emulator.FOLDER if kind == launch_cases.FOLDER
              else emulator.FILE for path, kind in case.files}
     indexes = {path: emulator.LAUNCHER_INDEX for path, kind in case.files
                if kind == launch_cases.LINK}
     value = None if case.value is None else case.value.encode() + b"\0"
+    folder = own_path.rsplit("\\", 1)[0]
     result = emulator.run(pe, emulator.Windows(
-        command_line=case.command_line.encode("utf-8"), value=value,
-        files=files, indexes=indexes, environment=dict(case.environment)))
+        command_line=command_line.encode("utf-8"), value=value,
+        files=files, indexes=indexes, environment=environment,
+        own_path=own_path, wow64=wow64,
+        search_folders=(folder, "C:\\Windows\\System32", "C:\\Windows")))
     assert result.exit_code == 0
-    started = [call[1] for call in result.trace if call[0] == "WinExec"]
-    messages = [call for call in result.trace if call[0] == "MessageBoxA"]
+    return result
+
+
+def started_and_messages(result):
+    return ([call[1] for call in result.trace if call[0] == "WinExec"],
+            [call for call in result.trace if call[0] == "MessageBoxA"])
+
+
+@pytest.mark.parametrize("case, view", CASES_IN_VIEWS,
+                         ids=["%s, %s" % (case.name, view)
+                              for case, view in CASES_IN_VIEWS])
+def test_launch_case(pe, case, view):
+    # The shared cases: only what is started, or the message, is compared,
+    # one launcher at a time. The model starts any file, so a file that is
+    # no program is Wine's.
+    if launch_cases.TEXT in {kind for _, kind in case.files}:
+        pytest.skip("the model starts any file")
+    wow64 = view == launch_cases.WOW64
+    environment = dict(case.environment)
+    result = run_launch_case(pe, case, case.launcher, case.command_line,
+                             environment, wow64)
+    started, messages = started_and_messages(result)
     if case.started is None:
         assert (started, len(messages)) == ([], 1), result.trace
         if case.back:
             assert ("GetModuleFileNameA", "NULL", "pointer", READ_SIZE) in \
                 result.trace
-    else:
-        assert (started, messages) == ([case.started], []), result.trace
+        return
+    assert (started, messages) == ([case.started], []), result.trace
+    if not case.back:
+        return
+    # The program started, in this launcher's view, is the copy that names
+    # its own file |back_at|; started with the count handed on, it finds
+    # itself.
+    program = case.started.split(" ", 1)[0]
+    assert result.reached(program) == case.back_at.lower()
+    assert environment == dict(case.environment, ZARVO_LAUNCHERS="1")
+    second = run_launch_case(pe, case, case.back_at, case.started,
+                             environment, wow64)
+    started, messages = started_and_messages(second)
+    assert (started, len(messages)) == ([], 1), second.trace

@@ -140,17 +140,28 @@ std::string Normalized(const std::string& name) {
   return normalized;
 }
 
-// The path that |name| reaches: while WoW64 redirects System32, a file of
-// SysWOW64 in its place.
+// Whether |path| is |folder| or lies in it, in any letters.
+bool InFolder(const std::string& path, const char* folder) {
+  size_t length = strlen(folder);
+  return path.size() >= length &&
+         strncasecmp(path.c_str(), folder, length) == 0 &&
+         (path.size() == length || path[length] == '\\');
+}
+
+// The path that |name| reaches. While WoW64 redirects System32, a file of
+// SysWOW64 is in its place, and Sysnative is the real System32; otherwise
+// Sysnative is a folder like any other, which nothing holds.
 std::string Reached(const std::string& name) {
   static const char kSystem32[] = "C:\\Windows\\System32";
-  static const size_t kLength = sizeof kSystem32 - 1;
+  static const char kSysnative[] = "C:\\Windows\\Sysnative";
   const std::string path = Normalized(name);
-  if (!g_platform.wow64 || g_redirection_off || path.size() < kLength ||
-      strncasecmp(path.c_str(), kSystem32, kLength) != 0 ||
-      (path.size() > kLength && path[kLength] != '\\'))
+  if (!g_platform.wow64 || g_redirection_off)
     return path;
-  return "C:\\Windows\\SysWOW64" + path.substr(kLength);
+  if (InFolder(path, kSystem32))
+    return "C:\\Windows\\SysWOW64" + path.substr(sizeof kSystem32 - 1);
+  if (InFolder(path, kSysnative))
+    return kSystem32 + path.substr(sizeof kSysnative - 1);
+  return path;
 }
 
 // The file that |path| reaches, or NULL.

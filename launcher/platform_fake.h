@@ -65,8 +65,10 @@ struct FakePlatform {
   std::string own_path = kFakeLauncherPath;
   /// A 32-bit launcher on 64-bit Windows: while WoW64's redirection is on,
   /// a path in C:\Windows\System32 reaches the file of the same name in
-  /// C:\Windows\SysWOW64. Otherwise (32-bit Windows, a 64-bit launcher)
-  /// there is nothing to turn off, and Wow64DisableWow64FsRedirection fails.
+  /// C:\Windows\SysWOW64, and one in C:\Windows\Sysnative the real
+  /// System32's. Otherwise (32-bit Windows, a 64-bit launcher) there is
+  /// nothing to turn off, Wow64DisableWow64FsRedirection fails, and
+  /// Sysnative holds nothing.
   bool wow64 = true;
   /// Whether KERNEL32 has the calls that turn the redirection off and on
   /// (Windows Vista and later).
@@ -85,6 +87,11 @@ struct FakePlatform {
   std::string value;  ///< The value's bytes exactly as stored, NULs included.
   std::vector<std::string> calls;
 };
+
+/// WoW64's redirection calls, which the launcher finds in KERNEL32 at run
+/// time, for the tests to look with the launcher's eyes.
+BOOL WINAPI Wow64DisableWow64FsRedirection(void** old_value);
+BOOL WINAPI Wow64RevertWow64FsRedirection(void* old_value);
 
 /// Resets the fake to a key holding |value|, with nothing recorded.
 FakePlatform& ResetFakePlatform(const std::string& value);

@@ -137,12 +137,13 @@ def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
         assert check("path", value, LAUNCHER) == code
 
 
-# The shared cases in which the launcher starts a program, or finds one that
-# leads back to a launcher, this one or a copy; with this program's folder
-# in the place of the launcher's own. The count of launchers is the
-# launcher's alone.
+# The shared cases of the launcher in C:\zarvo in which it starts a
+# program, or finds one that leads back to a launcher, this one or a copy;
+# with this program's folder in the place of the launcher's own. The count
+# of launchers is the launcher's alone.
 STARTS_OR_BACK = [case for case in launch_cases.CASES
-                  if (case.started or case.back) and not case.environment]
+                  if (case.started or case.back) and not case.environment
+                  and case.view == launch_cases.EITHER]
 
 
 @pytest.mark.parametrize("case", STARTS_OR_BACK,

@@ -31,5 +31,5 @@ mkdir -p build/fuzz/corpus
 
 scripts/build-windows.sh
 # Debian's own Python: it has Debian's pytest, pefile and Unicorn.
-/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs launcher resources \
+/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs testing launcher resources \
   release

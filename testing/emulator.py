@@ -83,7 +83,8 @@ REGISTRY_CALLS = {"RegOpenKeyExA", "RegQueryValueExA", "RegCloseKey"}
 REDIRECTION_CALLS = {"Wow64DisableWow64FsRedirection",
                      "Wow64RevertWow64FsRedirection"}
 SYSTEM32 = "c:\\windows\\system32"
-SYSWOW64 = "C:\\Windows\\SysWOW64"
+SYSWOW64 = "c:\\windows\\syswow64"
+SYSNATIVE = "c:\\windows\\sysnative"
 REDIRECTION_TOKEN = 0x00000777  # what the model hands out as the old value
 
 
@@ -104,8 +105,9 @@ class Windows:
     # The launcher's own file, as GetModuleFileNameA names it.
     own_path: str = LAUNCHER
     # A 32-bit launcher on 64-bit Windows: while WoW64's redirection is on, a
-    # path in C:\Windows\System32 reaches the file of that name in SysWOW64.
-    # Otherwise (32-bit Windows) turning it off fails.
+    # path in C:\Windows\System32 reaches the file of that name in SysWOW64,
+    # and one in C:\Windows\Sysnative the real System32's. Otherwise
+    # (32-bit Windows) turning it off fails, and Sysnative holds nothing.
     wow64: bool = True
     redirection_calls_exist: bool = True  # Windows Vista and later
     # The file index of a path that is another name of a file in |files|,
@@ -407,12 +409,16 @@ class Run:
         return "\\".join(parts)
 
     def reached(self, path):
-        """The name in lower case of the file that |path| reaches, made full:
-        while WoW64 redirects System32, a file of SysWOW64 in its place."""
+        """The name in lower case of the file that |path| reaches, made full.
+        While WoW64 redirects System32, a file of SysWOW64 is in its place,
+        and Sysnative is the real System32; otherwise Sysnative is a folder
+        like any other, which nothing holds."""
         lower = self.normalized(path).lower()
-        if self.windows.wow64 and not self.redirection_off and (
-                lower == SYSTEM32 or lower.startswith(SYSTEM32 + "\\")):
-            lower = SYSWOW64.lower() + lower[len(SYSTEM32):]
+        if not self.windows.wow64 or self.redirection_off:
+            return lower
+        for folder, instead in ((SYSTEM32, SYSWOW64), (SYSNATIVE, SYSTEM32)):
+            if lower == folder or lower.startswith(folder + "\\"):
+                return instead + lower[len(folder):]
         return lower
 
     def find(self, path):

@@ -28,6 +28,7 @@ from pathlib import Path, PureWindowsPath
 
 import pytest
 
+from testing.launch_cases import NO_WOW64, WOW64
 from testing.cases import EDITOR_KEY, EDITOR_PATH_VALUE, MESSAGE_CAPTION, \
     SW_SHOWNORMAL
 
@@ -52,6 +53,9 @@ NO_RANDOM_LAYOUT = ["setarch", "-R"]
 SLOW_START = 30
 
 LAUNCHER = r"C:\zarvo\notepad.exe"
+# How each build's launcher sees the file system of a prefix: the 32-bit one
+# through WoW64, the 64-bit one as it is.
+VIEWS = {"i686": WOW64, "x86_64": NO_WOW64}
 RECORDER = r"C:\zarvo\recorder.exe"
 # Where the recorder writes: a file of its own for each test, so that an
 # editor that an earlier test started can't be taken for this test's.
@@ -121,6 +125,11 @@ class Wine:
         # starts in a session of its own, and what it starts stays in it.
         self.sessions = set()
         self.forget_record()
+
+    @property
+    def view(self):
+        """How the launcher of this prefix sees the file system."""
+        return VIEWS[self.build]
 
     def host_path(self, windows_path):
         parts = PureWindowsPath(windows_path).parts
@@ -221,16 +230,18 @@ class Wine:
                           environment=environment)
 
     def start_launcher(self, command_line, show_state=SW_SHOWNORMAL,
-                       environment={}):
-        """Starts the launcher through starter.exe, with |environment| added
-        to the prefix's; returns the starter."""
-        return self.start_exactly(LAUNCHER, command_line, show_state,
+                       environment={}, program=LAUNCHER):
+        """Starts the launcher |program| through starter.exe, with
+        |environment| added to the prefix's; returns the starter."""
+        return self.start_exactly(program, command_line, show_state,
                                   environment=environment)
 
-    def launch(self, command_line, show_state=SW_SHOWNORMAL, environment={}):
-        """Runs the launcher to its end, with |environment| added to the
-        prefix's; returns its exit code."""
-        starter = self.start_launcher(command_line, show_state, environment)
+    def launch(self, command_line, show_state=SW_SHOWNORMAL, environment={},
+               program=LAUNCHER):
+        """Runs the launcher |program| to its end, with |environment| added
+        to the prefix's; returns its exit code."""
+        starter = self.start_launcher(command_line, show_state, environment,
+                                      program)
         try:
             returncode = starter.wait(timeout=SLOW_START)
         except subprocess.TimeoutExpired:
@@ -347,6 +358,28 @@ class Wine:
         name: none but the helpers' own are matched."""
         return [process for process in self.started()
                 if process.name.lower() not in NOT_LAUNCHERS]
+
+    def running_launcher_files(self):
+        """The Windows paths, in lower case, of the files that the launchers
+        of launchers_started() that still run were loaded from: Wine maps a
+        program's file into its process, where /proc shows it."""
+        drive_c = str(self.host_path("C:\\"))
+        files = []
+        for process in self.launchers_started():
+            if process.ended:
+                continue
+            try:
+                maps = Path("/proc/%d/maps" % process.pid).read_text()
+            except OSError:  # ended meanwhile
+                continue
+            for line in maps.splitlines():
+                path = line.split(None, 5)[-1]
+                if path.startswith(drive_c + "/") and \
+                        path.lower().endswith(".exe"):
+                    files.append("c:\\" + path[len(drive_c) + 1:].replace(
+                        "/", "\\").lower())
+                    break
+        return files
 
     def running(self):
         """The names of the processes of started() that still run."""
