@@ -10,8 +10,9 @@
 //     1  LAUNCHER's bytes: this launcher
 //     2  another launcher of this project: the names of LAUNCHER's version
 //        block, other bytes
-//     3  anything else, a folder among them
+//     3  any other file
 //     4  can't tell: FILE can't be read, or LAUNCHER is no launcher
+//     5  a folder
 //
 //   zarvo-check.exe editor LAUNCHER
 //     reads ZarvoPath as the launcher does and finds the program that the
@@ -41,7 +42,9 @@
 //     when no place holds one any more, else 1.
 //
 //   Notepad's places and FILE mean what they mean to a 64-bit program:
-//   System32 is the real one, whatever the caller's own view of it.
+//   System32 is the real one, whatever the caller's own view of it. A path
+//   in the value, or PATH, means what it means to the launcher of the
+//   same build.
 //
 //   Any other use ends with 9.
 //
@@ -106,12 +109,14 @@ EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
   if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program,
                           CommandBufferSize) == 0)
     return kUnknownProgram;
-  switch (ClassifyFile(wide_program, launcher)) {
+  switch (ClassifyFileInOwnView(wide_program, launcher)) {
     case kThisLauncher:
     case kAnotherLauncher:
       return kLauncherProgram;
     case kAnotherFile:
       return IsProgramFile(wide_program) ? kAnotherProgram : kNoProgramFile;
+    case kFolder:
+      return kNoProgramFile;
     case kNoFile:
       return kNoProgram;
     default:
@@ -136,22 +141,6 @@ EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher) {
   int length = WideCharToMultiByte(CP_ACP, 0, path, -1, g_command,
                                    EditorPathReadSize, NULL, NULL);
   return length == 0 ? kNoValue : ClassifyStoredPath(g_command, launcher);
-}
-
-// Lets FILE mean what it means to a 64-bit program: a 32-bit one on 64-bit
-// Windows sees SysWOW64 where it asks for System32. The call is missing on
-// Windows that has no such view.
-void SeeSystem32AsItIs() {
-  typedef BOOL(WINAPI * DisableRedirectionFunction)(void** old_value);
-  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-  DisableRedirectionFunction disable_redirection =
-      kernel32 == NULL ? NULL
-                       : reinterpret_cast<DisableRedirectionFunction>(
-                             reinterpret_cast<void*>(GetProcAddress(
-                                 kernel32, "Wow64DisableWow64FsRedirection")));
-  void* old_value;
-  if (disable_redirection != NULL)
-    disable_redirection(&old_value);
 }
 
 // Fills |places| with Notepad's places: the Windows folder's notepad.exe,
@@ -181,13 +170,10 @@ int FindPlaces(Place* places) {
 }
 
 int Check(int argc, wchar_t** argv) {
-  if (argc == 4 && EqualWide(argv[1], L"file")) {
-    SeeSystem32AsItIs();
+  if (argc == 4 && EqualWide(argv[1], L"file"))
     return ClassifyFile(argv[2], argv[3]);
-  }
   if ((argc == 3 && EqualWide(argv[1], L"install")) ||
       (argc == 2 && EqualWide(argv[1], L"uninstall"))) {
-    SeeSystem32AsItIs();
     Place places[kMostPlaces];
     int count = FindPlaces(places);
     if (count == 0)

@@ -44,6 +44,44 @@ bool Fail() {
   return false;
 }
 
+// WoW64's redirection of System32, for a 32-bit program on 64-bit Windows:
+// turned off around one step, so that its paths mean what they mean to a
+// 64-bit program, and on again at once, as Windows asks, for while it is off
+// a DLL that Windows loads for the program may be of the wrong width. Other
+// Windows has nothing to turn off, and before Vista not the calls.
+struct Redirection {
+  bool turned_off;
+  void* old_value;
+};
+
+typedef BOOL(WINAPI* DisableRedirectionFunction)(void** old_value);
+typedef BOOL(WINAPI* RevertRedirectionFunction)(void* old_value);
+
+FARPROC FindKernel32Call(const char* name) {
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  return kernel32 == NULL ? NULL : GetProcAddress(kernel32, name);
+}
+
+Redirection TurnRedirectionOff() {
+  Redirection redirection = {false, NULL};
+  DisableRedirectionFunction disable =
+      reinterpret_cast<DisableRedirectionFunction>(reinterpret_cast<void*>(
+          FindKernel32Call("Wow64DisableWow64FsRedirection")));
+  if (disable != NULL && disable(&redirection.old_value))
+    redirection.turned_off = true;
+  return redirection;
+}
+
+void TurnRedirectionOn(const Redirection& redirection) {
+  if (!redirection.turned_off)
+    return;
+  RevertRedirectionFunction revert =
+      reinterpret_cast<RevertRedirectionFunction>(reinterpret_cast<void*>(
+          FindKernel32Call("Wow64RevertWow64FsRedirection")));
+  if (revert != NULL)
+    revert(redirection.old_value);
+}
+
 // Appends |number| as four hexadecimal digits at |end|; gives the new end.
 wchar_t* AppendHex4(wchar_t* end, WORD number) {
   for (int shift = 12; shift >= 0; shift -= 4)
@@ -116,9 +154,7 @@ void Write(DWORD handle_number, const wchar_t* line) {
   WriteFile(handle, text, length + 1, &written, NULL);
 }
 
-}  // namespace
-
-FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
+FileKind Classify(const wchar_t* path, const wchar_t* launcher) {
   if (launcher != NULL && !IsLauncher(launcher))
     return kUnknownFile;
   DWORD attributes = GetFileAttributesW(path);
@@ -129,8 +165,8 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
                : kUnknownFile;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return kAnotherFile;
-  if (launcher != NULL && HoldSameBytes(path, launcher))
+    return kFolder;
+  if (launcher != NULL && SameBytes(path, launcher))
     return kThisLauncher;
   if (IsLauncher(path))
     return kAnotherLauncher;
@@ -142,19 +178,31 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
   return kAnotherFile;
 }
 
-bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
+// Marks the open |file| for deletion when it is closed, or takes the mark
+// off again.
+bool MarkForDeletion(HANDLE file, bool marked) {
+  FILE_DISPOSITION_INFO disposition;
+  disposition.DeleteFile = marked ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) ||
+         Fail();
+}
+
+bool Copy(const wchar_t* from, const wchar_t* to) {
   HANDLE source = OpenToRead(from);
   if (source == INVALID_HANDLE_VALUE)
     return Fail();
-  HANDLE target = CreateFileW(to, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+  HANDLE target = CreateFileW(to, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, NULL);
   if (target == INVALID_HANDLE_VALUE) {
     Fail();
     CloseHandle(source);
     return false;
   }
-  bool copied = true;
-  for (;;) {
+  // Marked at once, the file goes with the handle on every failure below,
+  // and with the process should it end meanwhile.
+  bool copied = MarkForDeletion(target, true);
+  while (copied) {
     DWORD read = 0;
     DWORD written = 0;
     if (!ReadFile(source, g_chunk_a, sizeof g_chunk_a, &read, NULL) ||
@@ -166,17 +214,25 @@ bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
     if (read == 0)
       break;
   }
-  if (copied && !FlushFileBuffers(target))
-    copied = Fail();
+  copied = copied && (FlushFileBuffers(target) || Fail()) &&
+           MarkForDeletion(target, false);
   CloseHandle(source);
   if (!CloseHandle(target) && copied)
     copied = Fail();
-  if (!copied)
-    DeleteFileW(to);
   return copied;
 }
 
-bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
+bool IsEmpty(const wchar_t* path) {
+  HANDLE file = OpenToRead(path);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  LARGE_INTEGER size;
+  bool empty = GetFileSizeEx(file, &size) && size.QuadPart == 0;
+  CloseHandle(file);
+  return empty;
+}
+
+bool SameBytes(const wchar_t* a, const wchar_t* b) {
   HANDLE file_a = OpenToRead(a);
   HANDLE file_b = OpenToRead(b);
   bool same = file_a != INVALID_HANDLE_VALUE && file_b != INVALID_HANDLE_VALUE;
@@ -201,11 +257,11 @@ bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
   return same;
 }
 
-bool RenameFile(const wchar_t* from, const wchar_t* to) {
+bool Rename(const wchar_t* from, const wchar_t* to) {
   return MoveFileExW(from, to, 0) || Fail();
 }
 
-bool RemoveFile(const wchar_t* path) {
+bool Remove(const wchar_t* path) {
   if (DeleteFileW(path))
     return true;
   // A launcher copied in by hand may be read-only, which only keeps it from
@@ -222,6 +278,56 @@ bool RemoveFile(const wchar_t* path) {
   }
   g_error = error;
   return false;
+}
+
+}  // namespace
+
+// Each step with WoW64's redirection off for it alone.
+
+FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
+  Redirection redirection = TurnRedirectionOff();
+  FileKind kind = Classify(path, launcher);
+  TurnRedirectionOn(redirection);
+  return kind;
+}
+
+FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher) {
+  return Classify(path, launcher);
+}
+
+bool IsEmptyFile(const wchar_t* path) {
+  Redirection redirection = TurnRedirectionOff();
+  bool empty = IsEmpty(path);
+  TurnRedirectionOn(redirection);
+  return empty;
+}
+
+bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
+  Redirection redirection = TurnRedirectionOff();
+  bool copied = Copy(from, to);
+  TurnRedirectionOn(redirection);
+  return copied;
+}
+
+bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
+  Redirection redirection = TurnRedirectionOff();
+  bool same = SameBytes(a, b);
+  TurnRedirectionOn(redirection);
+  return same;
+}
+
+bool RenameFile(const wchar_t* from, const wchar_t* to) {
+  Redirection redirection = TurnRedirectionOff();
+  bool renamed = Rename(from, to);
+  TurnRedirectionOn(redirection);
+  return renamed;
+}
+
+bool RemoveFile(const wchar_t* path) {
+  Redirection redirection = TurnRedirectionOff();
+  bool removed = Remove(path);
+  TurnRedirectionOn(redirection);
+  return removed;
 }
 
 FileErrorCode LastFileError() { return g_error; }

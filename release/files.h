@@ -6,7 +6,10 @@
 /// removing one, the lock that lets one run at a time change the places, and
 /// the lines it says. On Windows these are Windows' calls (files-win32.cc);
 /// the tests put a fake file system in their place (files_fake.cc), which
-/// fails any one step they ask it to.
+/// fails any one step they ask it to, or ends the run there as a process
+/// that is killed ends. A path means what it means to a 64-bit program: a
+/// 32-bit one on 64-bit Windows has WoW64's redirection of System32 turned
+/// off for each step alone.
 
 /// A Windows error code, as GetLastError gives it.
 typedef unsigned long FileErrorCode;
@@ -17,16 +20,27 @@ enum FileKind {
   kNoFile = 0,
   kThisLauncher = 1,     ///< the launcher's bytes
   kAnotherLauncher = 2,  ///< this project's launcher by its version block
-  kAnotherFile = 3,      ///< anything else, a folder among them
+  kAnotherFile = 3,      ///< any other file
   kUnknownFile = 4,      ///< can't be read, or the launcher is no launcher
+  kFolder = 5,
 };
 
 /// What |path| holds, told apart from |launcher|, this launcher's file.
 FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher);
 
+/// The same, but for a path as this program itself sees it, WoW64's
+/// redirection and all: as a launcher of the same build would reach it.
+FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher);
+
+/// Whether |path| is a file that holds nothing.
+bool IsEmptyFile(const wchar_t* path);
+
 /// Writes |from|'s bytes to a new file |to|, and nothing else of it (no
-/// attributes, no streams). Fails when |to| exists; a file it began is
-/// removed again.
+/// attributes, no streams). Fails when |to| exists. Until it is whole, the
+/// new file is marked for deletion, which Windows carries out when the file
+/// is closed, by the run or by the end of its process: a run that fails or
+/// is killed while writing leaves nothing, but for an empty file where it is
+/// killed between making the file and marking it.
 bool CopyToNewFile(const wchar_t* from, const wchar_t* to);
 
 /// Whether the files |a| and |b| hold the same bytes.

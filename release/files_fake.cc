@@ -10,9 +10,20 @@ const FileErrorCode kErrorSharingViolation = 32;
 const FileErrorCode kErrorFileExists = 80;
 const FileErrorCode kErrorAlreadyExists = 183;
 
-// Counts a step and records it; true when it is the one to fail.
+int MakeFile(const std::wstring& name, const std::string& bytes);
+
+// Counts a step and records it; true when it is the one to fail. Ends the
+// run before the step at which it is to end, and changes a name before the
+// step at which that is to happen.
 bool Step(const std::string& call) {
   ++g_fake.steps;
+  if (g_fake.steps == g_fake.stopping_step) {
+    g_fake.calls.push_back(call + ": the run ends");
+    g_fake.locked = false;
+    throw FakeRunStopped();
+  }
+  if (g_fake.steps == g_fake.changing_step)
+    MakeFile(g_fake.changed_name, g_fake.changed_bytes);
   bool fails = g_fake.steps == g_fake.failing_step;
   g_fake.calls.push_back(call + (fails ? ": fails" : ""));
   return fails;
@@ -41,6 +52,13 @@ bool IsLauncherBytes(const std::string& bytes) {
   return bytes.compare(0, 8, "launcher") == 0;
 }
 
+int MakeFile(const std::wstring& name, const std::string& bytes) {
+  g_fake.files.push_back(bytes);
+  int file = static_cast<int>(g_fake.files.size()) - 1;
+  g_fake.names[name] = file;
+  return file;
+}
+
 }  // namespace
 
 FakeFileSystem& ResetFakeFileSystem() {
@@ -52,10 +70,7 @@ FakeFileSystem& ResetFakeFileSystem() {
 FakeFileSystem& GetFakeFileSystem() { return g_fake; }
 
 int MakeFakeFile(const std::wstring& name, const std::string& bytes) {
-  g_fake.files.push_back(bytes);
-  int file = static_cast<int>(g_fake.files.size()) - 1;
-  g_fake.names[name] = file;
-  return file;
+  return MakeFile(name, bytes);
 }
 
 std::string FakeFileBytes(const std::wstring& name) {
@@ -74,6 +89,8 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
       (launcher != NULL && (g_fake.unreadable.count(launcher) != 0 ||
                             !IsLauncherBytes(FakeFileBytes(launcher)))))
     return kUnknownFile;
+  if (g_fake.folders.count(path) != 0)
+    return kFolder;
   int file = FileAt(path);
   if (file < 0)
     return kNoFile;
@@ -83,7 +100,19 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
   return IsLauncherBytes(bytes) ? kAnotherLauncher : kAnotherFile;
 }
 
+bool IsEmptyFile(const wchar_t* path) {
+  if (Step("IsEmptyFile(" + Narrow(path) + ")") ||
+      g_fake.unreadable.count(path) != 0)
+    return false;
+  int file = FileAt(path);
+  return file >= 0 && g_fake.files[file].empty();
+}
+
 bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
+  if (g_fake.steps + 1 == g_fake.stopping_step &&
+      g_fake.stopped_copy_leaves_an_empty_file && FileAt(to) < 0 &&
+      Writable(to))
+    MakeFile(to, "");
   if (Step("CopyToNewFile(" + Narrow(from) + ", " + Narrow(to) + ")"))
     return Fail(kErrorAccessDenied);
   int source = FileAt(from);
@@ -93,7 +122,8 @@ bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
     return Fail(kErrorAccessDenied);
   if (FileAt(to) >= 0)
     return Fail(kErrorFileExists);
-  MakeFakeFile(to, g_fake.files[source]);
+  MakeFile(to, g_fake.copies_come_out_as.empty() ? g_fake.files[source]
+                                                  : g_fake.copies_come_out_as);
   return true;
 }
 

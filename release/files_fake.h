@@ -8,12 +8,18 @@
 
 #include "release/files.h"
 
+/// What the fake throws where it ends a run, as a process that is killed
+/// ends: nothing of the run goes on.
+struct FakeRunStopped {};
+
 /// A file system in memory for the tests of places.cc, behind files.h.
 /// Names lead to files, and several names may lead to one file, as hard
 /// links do. A file's bytes are a text, set when it is made and never
 /// changed: "launcher" and what follows it is a launcher of this project
-/// (this one or another version), anything else another program. Every step
-/// is counted and recorded, and the one numbered |failing_step| fails.
+/// (this one or another version), anything else another program, "" an
+/// empty file. Every step is counted and recorded, the one numbered
+/// |failing_step| fails, and the run ends before the one numbered
+/// |stopping_step|.
 struct FakeFileSystem {
   /// Each name, and the number of the file it leads to.
   std::map<std::wstring, int> names;
@@ -29,6 +35,11 @@ struct FakeFileSystem {
   std::set<std::wstring> unwritable_folders;
   /// Names whose file can't be read.
   std::set<std::wstring> unreadable;
+  /// Names that are folders.
+  std::set<std::wstring> folders;
+  /// The bytes that every copy comes out with, where not "": a disk that
+  /// fails.
+  std::string copies_come_out_as;
   /// A program holds the file that a rename puts at this name, from then
   /// on: one that opens the new launcher as soon as it is in place.
   std::wstring held_once_renamed_to;
@@ -39,6 +50,18 @@ struct FakeFileSystem {
 
   /// The number of the step that fails, counted from 1; 0 for none.
   int failing_step = 0;
+  /// The number of the step before which the run ends (FakeRunStopped),
+  /// with the lock let go; 0 for none. A copy that the run was making then
+  /// leaves nothing, or, with |stopped_copy_leaves_an_empty_file|, an empty
+  /// file, as a run killed between making the file and marking it does.
+  int stopping_step = 0;
+  bool stopped_copy_leaves_an_empty_file = false;
+  /// Before the step numbered |changing_step|, |changed_name| is made to
+  /// lead to a new file that holds |changed_bytes|: another program
+  /// changes a place while the run goes on.
+  int changing_step = 0;
+  std::wstring changed_name;
+  std::string changed_bytes;
   int steps = 0;
   /// Each step taken, with its arguments and whether it failed.
   std::vector<std::string> calls;

@@ -10,7 +10,7 @@ namespace {
 enum Progress {
   kUntouched,     // nothing done
   kFreshWritten,  // the new launcher written beside it
-  kOlderAside,    // and the launcher of another version renamed aside
+  kOlderAside,    // and what the place held renamed aside
   kInPlace,       // and the new launcher renamed into the place
 };
 
@@ -19,8 +19,24 @@ struct Failure {
   int place;
   const char* what;     // "could not be written", ...
   bool bytes_differ;    // the new file did not read back as the launcher
+  bool changed;         // the place held no launcher once renamed aside
   FileErrorCode error;  // else Windows' error
 };
+
+// What one of the two names beside a place, where a run keeps files for a
+// while, holds once a run has looked and removed what it may.
+enum Beside {
+  kFree,       // nothing
+  kInUse,      // a leftover of an earlier run that can't be removed yet
+  kUnreadable  // a file that can't be read, perhaps as it is in use
+};
+
+const int kFresh = 0;
+const int kAside = 1;
+
+const wchar_t* NameBeside(const Place& place, int which) {
+  return which == kFresh ? place.fresh : place.aside;
+}
 
 // The line being said: ASCII text and paths, cut short at its end.
 const int kLineSize = 1024;
@@ -120,25 +136,34 @@ const char* Describe(FileKind kind, const wchar_t* launcher) {
       return launcher == NULL ? "a launcher" : "a launcher of another version";
     case kAnotherFile:
       return "another program";
+    case kFolder:
+      return "a folder";
     default:
       return "what it holds can't be told";
   }
 }
 
 // Says what each place holds now, told apart from |launcher| where given,
-// and where a launcher that a run took out or a copy it made is left: for a
-// run that could not undo all it did.
-void ListEveryPlace(const Place* places, int count, const wchar_t* launcher) {
+// where this run keeps what a place held (|kept_as|, NULL for none), and
+// where a copy of the launcher it wrote is left (|wrote_fresh|): for a run
+// that could not undo all it did.
+void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
+                    const wchar_t* const* kept_as, const bool* wrote_fresh) {
   for (int i = 0; i < count; ++i) {
     Text("  ");
     Path(places[i].path);
     Text(": ");
     Text(Describe(ClassifyFile(places[i].path, launcher), launcher));
-    if (IsLauncher(ClassifyFile(places[i].aside, NULL))) {
-      Text("; the launcher it held is kept as ");
-      Path(places[i].aside);
+    if (kept_as[i] != NULL) {
+      FileKind kept = ClassifyFile(kept_as[i], NULL);
+      if (kept != kNoFile) {
+        Text(IsLauncher(kept) ? "; the launcher it held is kept as "
+                              : "; the file it held is kept as ");
+        Path(kept_as[i]);
+      }
     }
-    if (IsLauncher(ClassifyFile(places[i].fresh, NULL))) {
+    if (wrote_fresh[i] && kept_as[i] != places[i].fresh &&
+        IsLauncher(ClassifyFile(places[i].fresh, NULL))) {
       Text("; a new copy of the launcher is left as ");
       Path(places[i].fresh);
     }
@@ -152,6 +177,12 @@ void ExplainFailure(const Failure& failure, const char* script) {
     Complain(
         "The new file did not read back as the launcher: the disk may be "
         "failing.");
+  } else if (failure.changed) {
+    Text("Another program changed it while this run went on, such as Windows "
+         "putting its Notepad back. Run ");
+    Text(script);
+    Text(" again to see what it holds now.");
+    EndLine(true);
   } else if (failure.error == kErrorAccessDenied && !RunsAsAdministrator()) {
     Text("Windows' folders need administrator rights: right-click ");
     Text(script);
@@ -168,47 +199,113 @@ void ExplainFailure(const Failure& failure, const char* script) {
   }
 }
 
-// Finds what an earlier run that was cut short left beside the places, and
-// removes it when it is a launcher of this project. Anything else there is
-// in the way: nothing is changed. Returns false when the run must stop.
-bool RemoveLeftovers(const Place* places, int count, const char* name) {
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < count; ++i) {
-      const wchar_t* leftovers[] = {places[i].fresh, places[i].aside};
-      for (const wchar_t* leftover : leftovers) {
-        FileKind kind = ClassifyFile(leftover, NULL);
-        if (kind == kNoFile)
-          continue;
-        // The first pass only looks, so that nothing is removed by a run
-        // that then stops.
-        if (!IsLauncher(kind)) {
-          BeginAbout(name, leftover);
-          Text(
-              " is in the way: it is no launcher of this project. Move it, "
-              "and run ");
-          Text(name);
-          Text(".cmd again. Nothing was changed.");
-          EndLine(true);
-          return false;
-        }
-        if (pass == 0)
-          continue;
-        if (!RemoveFile(leftover)) {
-          BeginAbout(name, leftover);
-          Text(
-              ", a launcher that an earlier run left, could not be removed "
-              "(Windows error ");
-          Number(LastFileError());
-          Text("), so nothing else was changed.");
-          EndLine(true);
-          return false;
-        }
-        Say("Removed ", leftover,
-            ", a launcher that an earlier run left there.");
+// Finds what an earlier run that was cut short left beside the places: a
+// launcher of this project, or the empty file that a copy cut short just
+// as it was made leaves, is removed; one that can't be removed yet is
+// named and left for a later run. Anything else is in the way, and the run
+// changes nothing; so does one that can't be read. |beside| says what each
+// name holds afterwards. Returns false when the run must stop.
+bool RemoveLeftovers(const Place* places, int count, const char* name,
+                     Beside (*beside)[2]) {
+  FileKind kinds[kMostPlaces][2];
+  // First only looked at, so that nothing is removed by a run that then
+  // stops.
+  for (int i = 0; i < count; ++i) {
+    for (int which = kFresh; which <= kAside; ++which) {
+      const wchar_t* leftover = NameBeside(places[i], which);
+      FileKind kind = ClassifyFile(leftover, NULL);
+      kinds[i][which] = kind;
+      beside[i][which] = kind == kUnknownFile ? kUnreadable : kFree;
+      if (kind == kNoFile || IsLauncher(kind) || kind == kUnknownFile ||
+          (kind == kAnotherFile && IsEmptyFile(leftover)))
+        continue;
+      BeginAbout(name, leftover);
+      Text(
+          " is in the way: it is no launcher of this project. Move it, "
+          "and run ");
+      Text(name);
+      Text(".cmd again. Nothing was changed.");
+      EndLine(true);
+      return false;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int which = kFresh; which <= kAside; ++which) {
+      const wchar_t* leftover = NameBeside(places[i], which);
+      FileKind kind = kinds[i][which];
+      if (kind == kNoFile)
+        continue;
+      if (kind == kUnknownFile)
+        continue;  // said once the run knows whether it needs the name
+      if (!RemoveFile(leftover)) {
+        beside[i][which] = kInUse;
+        Text("");
+        Path(leftover);
+        Text(", left by an earlier run, could not be removed yet (Windows "
+             "error ");
+        Number(LastFileError());
+        Text("), perhaps as it runs: it is left for a later run.");
+        EndLine(false);
+        continue;
       }
+      Say("Removed ", leftover,
+          IsLauncher(kind) ? ", a launcher that an earlier run left there."
+                           : ", an empty file that a run cut short left "
+                             "there.");
     }
   }
   return true;
+}
+
+// Says which names beside the places hold a file that can't be read, which
+// the run leaves as it is.
+void SayWhatIsLeftUnread(const Place* places, int count,
+                         Beside (*beside)[2]) {
+  for (int i = 0; i < count; ++i) {
+    for (int which = kFresh; which <= kAside; ++which) {
+      if (beside[i][which] == kUnreadable)
+        Say("", NameBeside(places[i], which),
+            " can't be read, perhaps as a program holds it: what it is "
+            "can't be told, and it is left as it is.");
+    }
+  }
+}
+
+// Stops a run that needs the name |needed| beside a place, which holds what
+// |beside| says: one it can't remove yet. Returns whether it may go on.
+bool MayUse(const wchar_t* needed, Beside beside, const char* name) {
+  if (beside == kFree)
+    return true;
+  BeginAbout(name, needed);
+  Text(beside == kInUse ? " is still in use, and this run needs its name: "
+                        : " can't be read, and this run needs its name: ");
+  Text("close the program that holds it, or restart Windows, and run ");
+  Text(name);
+  Text(".cmd again. Notepad's places were not changed.");
+  EndLine(true);
+  return false;
+}
+
+// Renames what |path| holds to |aside|, and checks it there again: a place
+// may have changed since it was judged. What is no launcher of this project
+// is renamed back. Fills in |*failure| when this fails, but for its place;
+// sets |*renamed| when the file is at |aside|.
+bool RenameLauncherAside(const wchar_t* path, const wchar_t* aside,
+                         bool* renamed, Failure* failure) {
+  failure->bytes_differ = false;
+  failure->changed = false;
+  if (!RenameFile(path, aside)) {
+    failure->error = LastFileError();
+    return false;
+  }
+  *renamed = true;
+  if (IsLauncher(ClassifyFile(aside, NULL)))
+    return true;
+  failure->changed = true;
+  failure->what = "no longer held a launcher of this project";
+  if (RenameFile(aside, path))
+    *renamed = false;
+  return false;
 }
 
 // Puts |launcher| in |place|, which holds |before|, and sets |*progress| to
@@ -217,6 +314,7 @@ bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
                 Progress* progress, Failure* failure) {
   failure->what = "could not be written";
   failure->bytes_differ = false;
+  failure->changed = false;
   if (!CopyToNewFile(launcher, place.fresh)) {
     failure->error = LastFileError();
     return false;
@@ -228,12 +326,15 @@ bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
   }
   // Windows renames a running program aside, but won't overwrite it.
   if (before == kAnotherLauncher) {
-    if (!RenameFile(place.path, place.aside)) {
-      failure->what = "could not be renamed aside";
-      failure->error = LastFileError();
+    failure->what = "could not be renamed aside";
+    bool renamed = false;
+    bool aside = RenameLauncherAside(place.path, place.aside, &renamed,
+                                     failure);
+    if (renamed)
+      *progress = kOlderAside;
+    if (!aside)
       return false;
-    }
-    *progress = kOlderAside;
+    failure->what = "could not be written";
   }
   if (!RenameFile(place.fresh, place.path)) {
     failure->error = LastFileError();
@@ -275,20 +376,26 @@ bool IsThisLauncher(const wchar_t* launcher) {
 bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
                      FileKind* kinds) {
   bool refused = false;
+  bool another_program = false;
   for (int i = 0; i < count; ++i) {
     kinds[i] = ClassifyFile(places[i].path, launcher);
     if (kinds[i] == kAnotherFile) {
       Complain("install: ", places[i].path,
                " holds another program, such as Windows' own");
       Complain("Notepad, which install.cmd never replaces.");
+      refused = another_program = true;
+    } else if (kinds[i] == kFolder) {
+      Complain("install: ", places[i].path,
+               " is a folder, which install.cmd never replaces.");
       refused = true;
     } else if (kinds[i] == kUnknownFile) {
       Complain("install: ", places[i].path, ": what it holds can't be told.");
       refused = true;
     }
   }
-  if (refused) {
+  if (refused)
     Complain("install: nothing was changed.");
+  if (another_program) {
     Complain("On Windows 10 version 2004 and later, and on Windows 11, remove");
     Complain("Notepad in Settings > Apps > Optional features, which frees its");
     Complain("places, and run install.cmd again. On older Windows, follow");
@@ -299,10 +406,20 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
 
 int Install(const wchar_t* launcher, const Place* places, int count) {
   FileKind kinds[kMostPlaces];
+  Beside beside[kMostPlaces][2];
   if (!IsThisLauncher(launcher) ||
       !JudgeForInstall(launcher, places, count, kinds) ||
-      !RemoveLeftovers(places, count, "install"))
+      !RemoveLeftovers(places, count, "install", beside))
     return 1;
+  // A place takes the new launcher beside it first, and what it held aside.
+  for (int i = 0; i < count; ++i) {
+    if ((kinds[i] != kThisLauncher &&
+         !MayUse(places[i].fresh, beside[i][kFresh], "install")) ||
+        (kinds[i] == kAnotherLauncher &&
+         !MayUse(places[i].aside, beside[i][kAside], "install")))
+      return 1;
+  }
+  SayWhatIsLeftUnread(places, count, beside);
 
   Progress progress[kMostPlaces];
   Failure failure;
@@ -316,6 +433,12 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
 
   if (failure.place >= 0) {
     bool all_undone = true;
+    const wchar_t* kept_as[kMostPlaces];
+    bool wrote_fresh[kMostPlaces];
+    for (int i = 0; i < count; ++i) {
+      kept_as[i] = kinds[i] == kAnotherLauncher ? places[i].aside : NULL;
+      wrote_fresh[i] = progress[i] != kUntouched;
+    }
     for (int i = failure.place; i >= 0; --i)
       all_undone = UndoInPlace(places[i], kinds[i], progress[i]) && all_undone;
     Text("install: ");
@@ -328,7 +451,7 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
     } else {
       Text(", and this run could not undo all it did. Each place holds:");
       EndLine(true);
-      ListEveryPlace(places, count, launcher);
+      ListEveryPlace(places, count, launcher, kept_as, wrote_fresh);
     }
     ExplainFailure(failure, "install.cmd");
     return 1;
@@ -343,7 +466,8 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
                             "version";
     Say("  ", places[i].path, how);
   }
-  // Only now is the launcher of another version no longer needed.
+  // Only now is the launcher of another version no longer needed; it was
+  // checked once renamed aside.
   for (int i = 0; i < count; ++i) {
     if (kinds[i] == kAnotherLauncher && !RemoveFile(places[i].aside))
       Say("  The launcher it replaced is in use, and left as ", places[i].aside,
@@ -354,6 +478,7 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
 
 int Uninstall(const Place* places, int count) {
   FileKind kinds[kMostPlaces];
+  Beside beside[kMostPlaces][2];
   bool refused = false;
   for (int i = 0; i < count; ++i) {
     kinds[i] = ClassifyFile(places[i].path, NULL);
@@ -366,50 +491,73 @@ int Uninstall(const Place* places, int count) {
     Complain("uninstall: nothing was changed.");
     return 1;
   }
-  if (!RemoveLeftovers(places, count, "uninstall"))
+  if (!RemoveLeftovers(places, count, "uninstall", beside))
     return 1;
-
-  // Renamed aside first, which works while a launcher runs; removed only
-  // once every place is free.
-  int failed = -1;
-  FileErrorCode error = 0;
-  for (int i = 0; i < count && failed < 0; ++i) {
-    if (IsLauncher(kinds[i]) && !RenameFile(places[i].path, places[i].aside)) {
-      failed = i;
-      error = LastFileError();
+  // A launcher is renamed aside; where a leftover still holds that name,
+  // to the other name beside it, which an uninstall writes nothing to.
+  const wchar_t* aside[kMostPlaces];
+  for (int i = 0; i < count; ++i) {
+    aside[i] = NULL;
+    if (!IsLauncher(kinds[i]))
+      continue;
+    aside[i] = beside[i][kAside] == kFree   ? places[i].aside
+               : beside[i][kFresh] == kFree ? places[i].fresh
+                                            : NULL;
+    if (aside[i] == NULL) {
+      MayUse(places[i].aside, beside[i][kAside], "uninstall");
+      return 1;
     }
   }
+  SayWhatIsLeftUnread(places, count, beside);
+
+  // Renamed aside first, which works while a launcher runs, and checked
+  // there again; removed only once every place is free.
+  int failed = -1;
+  bool renamed = false;
+  Failure failure;
+  failure.what = "could not be removed";
+  for (int i = 0; i < count && failed < 0; ++i) {
+    renamed = false;
+    if (aside[i] != NULL &&
+        !RenameLauncherAside(places[i].path, aside[i], &renamed, &failure))
+      failed = i;
+  }
   if (failed >= 0) {
-    bool all_undone = true;
+    // What the failed place's file was renamed to and could not be renamed
+    // back is not undone.
+    bool all_undone = !renamed;
     for (int i = failed - 1; i >= 0; --i) {
-      if (IsLauncher(kinds[i]) && !RenameFile(places[i].aside, places[i].path))
+      if (aside[i] != NULL && !RenameFile(aside[i], places[i].path))
         all_undone = false;
     }
-    Complain("uninstall: ", places[failed].path,
-             all_undone ? " could not be removed, so nothing was changed."
-                        : " could not be removed, and this run could not "
-                          "undo all it did. Each place holds:");
-    if (!all_undone)
-      ListEveryPlace(places, count, NULL);
-    Failure failure;
+    Text("uninstall: ");
+    Path(places[failed].path);
+    Text(failure.changed ? " no longer held a launcher of this project"
+                         : " could not be removed");
+    Text(all_undone ? ", so nothing was changed."
+                    : ", and this run could not undo all it did. Each place "
+                      "holds:");
+    EndLine(true);
+    if (!all_undone) {
+      bool wrote_fresh[kMostPlaces] = {false, false, false};
+      ListEveryPlace(places, count, NULL, aside, wrote_fresh);
+    }
     failure.place = failed;
-    failure.bytes_differ = false;
-    failure.error = error;
     ExplainFailure(failure, "uninstall.cmd");
     return 1;
   }
 
   Say("Notepad's places:");
   for (int i = 0; i < count; ++i) {
-    const char* what =
-        IsLauncher(kinds[i])  ? ": nothing; the launcher was removed"
-        : kinds[i] == kNoFile ? ": nothing"
-                              : ": left as it is: another program";
+    const char* what = IsLauncher(kinds[i]) ? ": nothing; the launcher was removed"
+                       : kinds[i] == kNoFile ? ": nothing"
+                       : kinds[i] == kFolder ? ": left as it is: a folder"
+                                             : ": left as it is: another program";
     Say("  ", places[i].path, what);
   }
   for (int i = 0; i < count; ++i) {
-    if (IsLauncher(kinds[i]) && !RemoveFile(places[i].aside))
-      Say("  The launcher taken out is in use, and left as ", places[i].aside,
+    if (aside[i] != NULL && !RemoveFile(aside[i]))
+      Say("  The launcher taken out is in use, and left as ", aside[i],
           "; the next run removes it.");
   }
   Say("");

@@ -77,6 +77,21 @@ bool Mentions(const Lines& lines, const std::wstring& path) {
   return Mentions(lines, Narrow(path));
 }
 
+// Whether a run says that it left Notepad's places as they were.
+bool SaysNothingChanged(const Lines& errors) {
+  return Mentions(errors, "othing was changed") ||
+         Mentions(errors, "places were not changed");
+}
+
+// Whether the step |failed| may fail with the run still doing all it was
+// asked: removing what it took out once all is in place, or looking at a
+// name beside a place that it does not need, which it then leaves.
+bool MayFailUnfelt(const std::string& failed) {
+  return failed.find("RemoveFile(") != std::string::npos ||
+         (failed.find("ClassifyFile(") != std::string::npos &&
+          failed.find(".zarvo-") != std::string::npos);
+}
+
 using Names = std::map<std::wstring, int>;
 
 // Runs |run| once for each step that it takes when nothing fails, from
@@ -210,9 +225,14 @@ TEST(InstallTest, RefusesAndChangesNothing) {
        {"", "", ""},
        [](FakeFileSystem& fake) { fake.names.erase(kLauncher); },
        {kNotThisLauncher}},
+      // Found only after a launcher left beside another place, which must
+      // not be removed by a run that stops.
       {"a file in the way of the new launcher",
        {"", "", ""},
-       [](FakeFileSystem&) { MakeFakeFile(g_places[2].fresh, kNotepad); },
+       [](FakeFileSystem&) {
+         MakeFakeFile(g_places[0].aside, kOlder);
+         MakeFakeFile(g_places[2].fresh, kNotepad);
+       },
        {"install: C:\\Windows\\SysWOW64\\notepad.zarvo-new is in the way: it "
         "is no launcher of this project. Move it, and run install.cmd again. "
         "Nothing was changed."}},
@@ -221,6 +241,22 @@ TEST(InstallTest, RefusesAndChangesNothing) {
        [](FakeFileSystem& fake) { fake.locked_elsewhere = true; },
        {"install: another install.cmd or uninstall.cmd is still running, so "
         "nothing was changed."}},
+      {"a folder in a place",
+       {"", "", ""},
+       [](FakeFileSystem& fake) { fake.folders.insert(g_places[1].path); },
+       {"install: C:\\Windows\\System32\\notepad.exe is a folder, which "
+        "install.cmd never replaces.",
+        "install: nothing was changed."}},
+      {"a file that can't be read where the new launcher goes",
+       {kThis, "", kThis},
+       [](FakeFileSystem& fake) {
+         MakeFakeFile(g_places[1].fresh, kThis);
+         fake.unreadable.insert(g_places[1].fresh);
+       },
+       {"install: C:\\Windows\\System32\\notepad.zarvo-new can't be read, "
+        "and this run needs its name: close the program that holds it, or "
+        "restart Windows, and run install.cmd again. Notepad's places were "
+        "not changed."}},
   };
   for (const auto& c : cases) {
     FakeFileSystem& fake = ResetWith(c.held);
@@ -301,16 +337,16 @@ TEST(InstallTest, EachStepThatFailsLeavesEveryPlaceAsItWas) {
               "start " + std::to_string(start) + ", " + step;
           EXPECT_FALSE(fake.locked) << failed;
           if (code == 0) {
-            // Only removing what was replaced, once all is in place, may
-            // fail.
-            EXPECT_NE(std::string::npos, failed.find("RemoveFile")) << failed;
+            // Only removing what was replaced, once all is in place, and
+            // looking at a name the run does not need, may fail.
+            EXPECT_TRUE(MayFailUnfelt(failed)) << failed;
             for (const Place& place : g_places)
               EXPECT_EQ(kThis, FakeFileBytes(place.path)) << failed;
             return;
           }
           EXPECT_EQ(1, code) << failed;
           ExpectNamesAsBefore(before, failed);
-          EXPECT_TRUE(Mentions(fake.errors, "othing was changed")) << failed;
+          EXPECT_TRUE(SaysNothingChanged(fake.errors)) << failed;
           EXPECT_EQ(Lines{}, fake.output) << failed;
         });
   }
@@ -389,6 +425,212 @@ TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
   EXPECT_EQ(0u, fake.names.count(g_places[0].aside));
 }
 
+// A copy that reads back other than the launcher, as from a failing disk:
+// no place gets it, and the older launcher stays.
+TEST(InstallTest, ACopyThatReadsBackWrongIsPutNowhere) {
+  FakeFileSystem& fake = ResetWith({kOlder, "", ""});
+  fake.copies_come_out_as = "launcher, but broken";
+  const Names before = fake.names;
+  EXPECT_EQ(1, Install());
+  EXPECT_EQ(before, fake.names);
+  EXPECT_EQ((Lines{"install: C:\\Windows\\notepad.exe could not be written, "
+                   "so nothing was changed.",
+                   "The new file did not read back as the launcher: the disk "
+                   "may be failing."}),
+            fake.errors);
+}
+
+// The number of the step of |run|, from |reset|, that is |call|.
+int StepOf(const std::function<void()>& reset, const std::function<int()>& run,
+           const std::string& call) {
+  reset();
+  run();
+  const Lines& calls = GetFakeFileSystem().calls;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == call)
+      return static_cast<int>(i) + 1;
+  }
+  ADD_FAILURE() << "no step " << call;
+  return 0;
+}
+
+// An undo that can't remove the new copy it made names it, for the next
+// run to remove.
+TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
+  const auto reset = [] {
+    ResetWith({"", "", ""});
+    GetFakeFileSystem().unwritable_folders.insert(kFolders[2]);
+  };
+  const int removal = StepOf(
+      reset, Install, "RemoveFile(C:\\Windows\\System32\\notepad.zarvo-new)");
+  reset();
+  FakeFileSystem& fake = GetFakeFileSystem();
+  fake.failing_step = removal;
+  EXPECT_EQ(1, Install());
+  EXPECT_EQ((Lines{"install: C:\\Windows\\System32\\notepad.zarvo-new, a new "
+                   "copy of the launcher, is left; the next run removes it.",
+                   "install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
+                   "written, so nothing was changed."}),
+            Lines(fake.errors.begin(), fake.errors.begin() + 2));
+  EXPECT_EQ(0u, fake.names.count(g_places[1].path));
+  EXPECT_EQ(kThis, FakeFileBytes(g_places[1].fresh));
+}
+
+// Windows puts its Notepad back in a place just before the run renames what
+// it judged to be a launcher there: the run renames it back, undoes the
+// rest, and removes nothing.
+TEST(InstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
+  for (int place = 0; place < 2; ++place) {
+    const auto reset = [] { ResetWith({kOlder, kOlder, ""}); };
+    const int rename = StepOf(reset, Install,
+                              "RenameFile(" + Narrow(g_places[place].path) +
+                                  ", " + Narrow(g_places[place].aside) + ")");
+    reset();
+    FakeFileSystem& fake = GetFakeFileSystem();
+    fake.changing_step = rename;
+    fake.changed_name = g_places[place].path;
+    fake.changed_bytes = kNotepad;
+    EXPECT_EQ(1, Install()) << place;
+    EXPECT_EQ(kNotepad, FakeFileBytes(g_places[place].path)) << place;
+    for (int i = 0; i < kMostPlaces; ++i) {
+      EXPECT_EQ(i == place ? kNotepad : i < 2 ? kOlder : "",
+                FakeFileBytes(g_places[i].path))
+          << place;
+      EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << place;
+      EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << place;
+    }
+    EXPECT_EQ(Lines{"install: " + Narrow(g_places[place].path) +
+                    " no longer held a launcher of this project, so nothing "
+                    "was changed."},
+              Lines(fake.errors.begin(), fake.errors.begin() + 1))
+        << place;
+    EXPECT_EQ(Lines{}, fake.output) << place;
+  }
+}
+
+// A leftover launcher that still runs, or a file beside a place that can't
+// be read, is named and left; it stops only a run that needs its name.
+TEST(InstallTest, ALeftoverInUseIsLeftUnlessTheRunNeedsItsName) {
+  FakeFileSystem& fake = ResetWith({kThis, kThis, kThis});
+  fake.running.insert(MakeFakeFile(g_places[0].aside, kOlder));
+  MakeFakeFile(g_places[2].fresh, kThis);
+  fake.unreadable.insert(g_places[2].fresh);
+  EXPECT_EQ(0, Install());
+  EXPECT_EQ((Lines{"C:\\Windows\\notepad.zarvo-old, left by an earlier run, "
+                   "could not be removed yet (Windows error 5), perhaps as it "
+                   "runs: it is left for a later run.",
+                   "C:\\Windows\\SysWOW64\\notepad.zarvo-new can't be read, "
+                   "perhaps as a program holds it: what it is can't be told, "
+                   "and it is left as it is.",
+                   "Zarvo Launcher is in Notepad's places:"}),
+            Lines(fake.output.begin(), fake.output.begin() + 3));
+  EXPECT_EQ(Lines{}, fake.errors);
+  EXPECT_EQ(kOlder, FakeFileBytes(g_places[0].aside));
+
+  // The first place holds a launcher of another version again, which needs
+  // the name aside.
+  MakeFakeFile(g_places[0].path, kOlder);
+  fake.output.clear();
+  const Names before = fake.names;
+  EXPECT_EQ(1, Install());
+  EXPECT_EQ(before, fake.names);
+  EXPECT_EQ(Lines{"install: C:\\Windows\\notepad.zarvo-old is still in use, "
+                  "and this run needs its name: close the program that holds "
+                  "it, or restart Windows, and run install.cmd again. "
+                  "Notepad's places were not changed."},
+            fake.errors);
+}
+
+// What a copy cut short just as it was made leaves: an empty file.
+TEST(InstallTest, AnEmptyFileLeftBesideAPlaceIsRemoved) {
+  FakeFileSystem& fake = ResetWith({"", "", ""});
+  MakeFakeFile(g_places[1].fresh, "");
+  ASSERT_EQ(0, Install());
+  EXPECT_EQ("Removed C:\\Windows\\System32\\notepad.zarvo-new, an empty file "
+            "that a run cut short left there.",
+            fake.output[0]);
+  EXPECT_EQ(4u, fake.names.size());
+}
+
+// Each run ended before each of its steps in turn, as a killed process
+// ends, a copy under way leaving nothing or an empty file; then a run of
+// either kind: it does all it is asked, and no file that is not a launcher
+// loses a name, nor does the name outside the places change.
+TEST(StoppedRunTest, TheNextRunPutsEveryPlaceInOrder) {
+  struct Start {
+    std::vector<std::string> held;
+    bool linked;        // the first two places one file, named outside too
+    bool installs_too;  // not for Windows' Notepad, which install refuses
+  };
+  const Start starts[] = {{{"", "", ""}, false, true},
+                          {{kOlder, kOlder, ""}, true, true},
+                          {{kThis, kOlder, kThis}, false, true},
+                          {{kThis, "", kNotepad}, false, false}};
+  const std::function<int()> runs[] = {Install, Uninstall};
+  for (const Start& start : starts) {
+    const auto reset = [&] {
+      FakeFileSystem& fake = ResetWith(start.held);
+      if (start.linked)
+        LinkFirstTwoPlaces(fake);
+    };
+    for (int first = 0; first < 2; ++first) {
+      if (first == 0 && !start.installs_too)
+        continue;
+      reset();
+      runs[first]();
+      const int steps = GetFakeFileSystem().steps;
+      for (int second = 0; second < 2; ++second) {
+        if (second == 0 && !start.installs_too)
+          continue;
+        for (bool empty_copy : {false, true}) {
+          for (int stop = 1; stop <= steps + 1; ++stop) {
+            reset();
+            FakeFileSystem& fake = GetFakeFileSystem();
+            const Names before = fake.names;
+            fake.stopping_step = stop;
+            fake.stopped_copy_leaves_an_empty_file = empty_copy;
+            try {
+              runs[first]();
+            } catch (const FakeRunStopped&) {
+            }
+            const std::string context =
+                std::string(first == 0 ? "install" : "uninstall") +
+                " stopped at step " + std::to_string(stop) +
+                (empty_copy ? ", an empty copy left" : "") + ", then " +
+                (second == 0 ? "install" : "uninstall") + "; held " +
+                start.held[0] + "|" + start.held[1] + "|" + start.held[2];
+            fake.stopping_step = 0;
+            fake.errors.clear();
+            EXPECT_EQ(0, runs[second]()) << context;
+            EXPECT_EQ(Lines{}, fake.errors) << context;
+            EXPECT_FALSE(fake.locked) << context;
+            for (const auto& name : before) {
+              const std::string& bytes = fake.files[name.second];
+              bool in_place = false;
+              for (const Place& place : g_places)
+                in_place |= name.first == place.path;
+              if (bytes.compare(0, 8, "launcher") != 0 || !in_place) {
+                EXPECT_EQ(name.second, fake.names[name.first])
+                    << Narrow(name.first) << "; " << context;
+              }
+            }
+            for (int i = 0; i < kMostPlaces; ++i) {
+              const std::string held = FakeFileBytes(g_places[i].path);
+              if (second == 0)
+                EXPECT_EQ(kThis, held) << i << "; " << context;
+              else
+                EXPECT_EQ(start.held[i] == kNotepad ? kNotepad : "", held)
+                    << i << "; " << context;
+              EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << context;
+              EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << context;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(UninstallTest, RemovesLaunchersOfAnyVersionAndNothingElse) {
   FakeFileSystem& fake = ResetWith({kThis, kOlder, kNotepad});
   const int notepad = fake.names[g_places[2].path];
@@ -423,6 +665,60 @@ TEST(UninstallTest, ALauncherThatRunsIsTakenOutAndLeftForTheNextRun) {
   fake.output.clear();
   EXPECT_EQ(0, Uninstall());
   EXPECT_EQ(kOldOneRemoved, fake.output[0]);
+}
+
+// The launcher taken out of the first place still runs, as notepad.zarvo-old,
+// when the places get a launcher again and lose it once more.
+TEST(UninstallTest, ALeftoverThatRunsStopsNeitherInstallNorUninstall) {
+  FakeFileSystem& fake = ResetWith({kThis, kThis, ""});
+  fake.running.insert(fake.names[g_places[0].path]);
+  EXPECT_EQ(0, Uninstall());
+  EXPECT_EQ(0, Install());
+  for (const Place& place : g_places)
+    EXPECT_EQ(kThis, FakeFileBytes(place.path));
+  fake.output.clear();
+  EXPECT_EQ(0, Uninstall());
+  EXPECT_EQ(Lines{}, fake.errors);
+  // Taken out by the other name beside the place, which is then removed.
+  for (const Place& place : g_places) {
+    EXPECT_EQ(0u, fake.names.count(place.path));
+    EXPECT_EQ(0u, fake.names.count(place.fresh));
+  }
+  EXPECT_EQ(kThis, FakeFileBytes(g_places[0].aside));
+  EXPECT_TRUE(Says(fake.output,
+                   "C:\\Windows\\notepad.zarvo-old, left by an earlier run, "
+                   "could not be removed yet (Windows error 5), perhaps as it "
+                   "runs: it is left for a later run."));
+  EXPECT_FALSE(Mentions(fake.output, "Removed C:\\Windows\\notepad.zarvo-old"));
+}
+
+TEST(UninstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
+  const auto reset = [] { ResetWith({kThis, kOlder, kThis}); };
+  const int rename = StepOf(reset, Uninstall,
+                            "RenameFile(" + Narrow(g_places[1].path) + ", " +
+                                Narrow(g_places[1].aside) + ")");
+  reset();
+  FakeFileSystem& fake = GetFakeFileSystem();
+  fake.changing_step = rename;
+  fake.changed_name = g_places[1].path;
+  fake.changed_bytes = kNotepad;
+  EXPECT_EQ(1, Uninstall());
+  EXPECT_EQ((std::vector<std::string>{kThis, kNotepad, kThis}),
+            (std::vector<std::string>{FakeFileBytes(g_places[0].path),
+                                      FakeFileBytes(g_places[1].path),
+                                      FakeFileBytes(g_places[2].path)}));
+  EXPECT_EQ(Lines{"uninstall: C:\\Windows\\System32\\notepad.exe no longer "
+                  "held a launcher of this project, so nothing was changed."},
+            Lines(fake.errors.begin(), fake.errors.begin() + 1));
+  EXPECT_EQ(Lines{}, fake.output);
+}
+
+TEST(UninstallTest, LeavesAFolderInAPlace) {
+  FakeFileSystem& fake = ResetWith({kThis, "", ""});
+  fake.folders.insert(g_places[2].path);
+  ASSERT_EQ(0, Uninstall());
+  EXPECT_EQ("  C:\\Windows\\SysWOW64\\notepad.exe: left as it is: a folder",
+            fake.output[3]);
 }
 
 TEST(UninstallTest, RefusesAndChangesNothing) {
@@ -481,14 +777,14 @@ TEST(UninstallTest, EachStepThatFailsLeavesEveryPlaceAsItWasOrSaysWhere) {
         const FakeFileSystem& fake = GetFakeFileSystem();
         EXPECT_EQ(kOlder, FakeFileBytes(kOutside)) << failed;
         if (code == 0) {
-          EXPECT_NE(std::string::npos, failed.find("RemoveFile")) << failed;
+          EXPECT_TRUE(MayFailUnfelt(failed)) << failed;
           for (const Place& place : g_places)
             EXPECT_EQ(0u, fake.names.count(place.path)) << failed;
           return;
         }
         EXPECT_EQ(1, code) << failed;
         ExpectNamesAsBefore(before, failed);
-        EXPECT_TRUE(Mentions(fake.errors, "othing was changed")) << failed;
+        EXPECT_TRUE(SaysNothingChanged(fake.errors)) << failed;
       });
 
   // The last place held, then each step fails, the undo's among them: a
