@@ -154,6 +154,31 @@ void Write(DWORD handle_number, const wchar_t* line) {
   WriteFile(handle, text, length + 1, &written, NULL);
 }
 
+bool SameBytes(const wchar_t* a, const wchar_t* b) {
+  HANDLE file_a = OpenToRead(a);
+  HANDLE file_b = OpenToRead(b);
+  bool same = file_a != INVALID_HANDLE_VALUE && file_b != INVALID_HANDLE_VALUE;
+  LARGE_INTEGER size_a, size_b;
+  same = same && GetFileSizeEx(file_a, &size_a) &&
+         GetFileSizeEx(file_b, &size_b) && size_a.QuadPart == size_b.QuadPart;
+  while (same) {
+    DWORD read_a = 0;
+    DWORD read_b = 0;
+    same = ReadFile(file_a, g_chunk_a, sizeof g_chunk_a, &read_a, NULL) &&
+           ReadFile(file_b, g_chunk_b, sizeof g_chunk_b, &read_b, NULL) &&
+           read_a == read_b;
+    if (!same || read_a == 0)
+      break;
+    for (DWORD i = 0; i < read_a && same; ++i)
+      same = g_chunk_a[i] == g_chunk_b[i];
+  }
+  if (file_a != INVALID_HANDLE_VALUE)
+    CloseHandle(file_a);
+  if (file_b != INVALID_HANDLE_VALUE)
+    CloseHandle(file_b);
+  return same;
+}
+
 FileKind Classify(const wchar_t* path, const wchar_t* launcher) {
   if (launcher != NULL && !IsLauncher(launcher))
     return kUnknownFile;
@@ -230,31 +255,6 @@ bool IsEmpty(const wchar_t* path) {
   bool empty = GetFileSizeEx(file, &size) && size.QuadPart == 0;
   CloseHandle(file);
   return empty;
-}
-
-bool SameBytes(const wchar_t* a, const wchar_t* b) {
-  HANDLE file_a = OpenToRead(a);
-  HANDLE file_b = OpenToRead(b);
-  bool same = file_a != INVALID_HANDLE_VALUE && file_b != INVALID_HANDLE_VALUE;
-  LARGE_INTEGER size_a, size_b;
-  same = same && GetFileSizeEx(file_a, &size_a) &&
-         GetFileSizeEx(file_b, &size_b) && size_a.QuadPart == size_b.QuadPart;
-  while (same) {
-    DWORD read_a = 0;
-    DWORD read_b = 0;
-    same = ReadFile(file_a, g_chunk_a, sizeof g_chunk_a, &read_a, NULL) &&
-           ReadFile(file_b, g_chunk_b, sizeof g_chunk_b, &read_b, NULL) &&
-           read_a == read_b;
-    if (!same || read_a == 0)
-      break;
-    for (DWORD i = 0; i < read_a && same; ++i)
-      same = g_chunk_a[i] == g_chunk_b[i];
-  }
-  if (file_a != INVALID_HANDLE_VALUE)
-    CloseHandle(file_a);
-  if (file_b != INVALID_HANDLE_VALUE)
-    CloseHandle(file_b);
-  return same;
 }
 
 bool Rename(const wchar_t* from, const wchar_t* to) {

@@ -467,6 +467,7 @@ TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
   FakeFileSystem& fake = GetFakeFileSystem();
   fake.failing_step = removal;
   EXPECT_EQ(1, Install());
+  ASSERT_LE(2u, fake.errors.size());
   EXPECT_EQ((Lines{"install: C:\\Windows\\System32\\notepad.zarvo-new, a new "
                    "copy of the launcher, is left; the next run removes it.",
                    "install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
@@ -482,6 +483,7 @@ TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
 TEST(InstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
   for (int place = 0; place < 2; ++place) {
     const auto reset = [] { ResetWith({kOlder, kOlder, ""}); };
+    reset();  // sets the places' names
     const int rename = StepOf(reset, Install,
                               "RenameFile(" + Narrow(g_places[place].path) +
                                   ", " + Narrow(g_places[place].aside) + ")");
@@ -499,10 +501,11 @@ TEST(InstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
       EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << place;
       EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << place;
     }
-    EXPECT_EQ(Lines{"install: " + Narrow(g_places[place].path) +
-                    " no longer held a launcher of this project, so nothing "
-                    "was changed."},
-              Lines(fake.errors.begin(), fake.errors.begin() + 1))
+    ASSERT_FALSE(fake.errors.empty()) << place;
+    EXPECT_EQ("install: " + Narrow(g_places[place].path) +
+                  " no longer held a launcher of this project, so nothing "
+                  "was changed.",
+              fake.errors[0])
         << place;
     EXPECT_EQ(Lines{}, fake.output) << place;
   }
@@ -694,6 +697,7 @@ TEST(UninstallTest, ALeftoverThatRunsStopsNeitherInstallNorUninstall) {
 
 TEST(UninstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
   const auto reset = [] { ResetWith({kThis, kOlder, kThis}); };
+  reset();  // sets the places' names
   const int rename = StepOf(reset, Uninstall,
                             "RenameFile(" + Narrow(g_places[1].path) + ", " +
                                 Narrow(g_places[1].aside) + ")");
@@ -707,9 +711,10 @@ TEST(UninstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
             (std::vector<std::string>{FakeFileBytes(g_places[0].path),
                                       FakeFileBytes(g_places[1].path),
                                       FakeFileBytes(g_places[2].path)}));
-  EXPECT_EQ(Lines{"uninstall: C:\\Windows\\System32\\notepad.exe no longer "
-                  "held a launcher of this project, so nothing was changed."},
-            Lines(fake.errors.begin(), fake.errors.begin() + 1));
+  ASSERT_FALSE(fake.errors.empty());
+  EXPECT_EQ("uninstall: C:\\Windows\\System32\\notepad.exe no longer held a "
+            "launcher of this project, so nothing was changed.",
+            fake.errors[0]);
   EXPECT_EQ(Lines{}, fake.output);
 }
 
