@@ -41,6 +41,10 @@
 //     takes a launcher of this project out of each place, as one step; 0
 //     when no place holds one any more, else 1.
 //
+//   zarvo-check.exe admin
+//     0  this program runs with administrator rights
+//     1  it doesn't
+//
 //   Notepad's places and FILE mean what they mean to a 64-bit program:
 //   System32 is the real one, whatever the caller's own view of it. A path
 //   in the value, or PATH, means what it means to the launcher of the
@@ -181,6 +185,8 @@ int Check(int argc, wchar_t** argv) {
     return argc == 3 ? InstallLauncher(argv[2], places, count)
                      : UninstallLauncher(places, count);
   }
+  if (argc == 2 && EqualWide(argv[1], L"admin"))
+    return RunsAsAdministrator() ? 0 : 1;
   if (argc == 3 && EqualWide(argv[1], L"fits")) {
     DWORD size = GetFullPathNameW(argv[2], 0, NULL, NULL);
     return size != 0 && size <= CommandBufferSize ? 0 : 1;

@@ -14,6 +14,7 @@ ROOT = Path(__file__).resolve().parent.parent
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
 OLDER = "C:\\zarvo\\check\\older\\notepad.exe"
+LAST_BYTE = "C:\\zarvo\\check\\last byte\\notepad.exe"
 
 
 def with_names(launcher, old, new):
@@ -55,8 +56,9 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
     assert {entry.dll.decode().lower()
             for entry in pe.DIRECTORY_ENTRY_IMPORT} == {
         "kernel32.dll", "advapi32.dll", "version.dll", "shell32.dll"}
-    # It carries install.cmd's and uninstall.cmd's steps and what they say.
-    assert len(pe.write()) <= 16 * 1024
+    # It carries install.cmd's and uninstall.cmd's steps and all they say:
+    # small, but not as small as the launcher.
+    assert len(pe.write()) <= 24 * 1024
 
 
 @pytest.fixture(scope="module")
@@ -69,6 +71,7 @@ def check(wine):
     wine.install("notepad.exe", LAUNCHER, release_build())
     launcher = wine.host_path(LAUNCHER).read_bytes()
     files = {OLDER: older_launcher(launcher), BATCH: b"@echo off\r\n",
+             LAST_BYTE: launcher[:-1] + bytes([launcher[-1] ^ 1]),
              PLANTED: launcher,
              WITH_A_BLANK: wine.host_path(RECORDER).read_bytes()}
     for kind, (old, new) in NAMES_IN_COMMON.items():
@@ -90,7 +93,9 @@ FILES = [
     ("this launcher", LAUNCHER, LAUNCHER, 1),
     ("a launcher of another version", OLDER, LAUNCHER, 2),
     ("another program", RECORDER, LAUNCHER, 3),
-    ("a folder", "C:\\zarvo", LAUNCHER, 3),
+    ("a folder", "C:\\zarvo", LAUNCHER, 5),
+    # Its bytes, all but the last: another launcher of this project.
+    ("this launcher but for its last byte", LAST_BYTE, LAUNCHER, 2),
     ("in a folder that does not exist", "C:\\zarvo\\none\\x.exe", LAUNCHER,
      0),
     ("Wine's own Notepad", "C:\\windows\\notepad.exe", LAUNCHER, 3),

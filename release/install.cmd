@@ -9,8 +9,12 @@ rem what it did: it judges every place before it changes any, refuses while
 rem any holds another program (Windows' own Notepad among them), puts the
 rem launcher in by renames in each place's own folder, checks every step,
 rem and undoes the whole run when a step fails. One run at a time. Ends with
-rem its exit code: 0 when every place holds this launcher, 1 when it refused
-rem or failed.
+rem 0 when every place holds this launcher, 1 when it refused or failed:
+rem any exit code of zarvo-check.exe but 0 is a failure, a crash or a
+rem Ctrl+C among them, and one it does not give itself is said.
+rem
+rem No variable is expanded inside a parenthesised block: cmd expands those
+rem once, before the block runs.
 setlocal EnableExtensions DisableDelayedExpansion
 set "self=%~f0"
 set "check=%~dp0zarvo-check.exe"
@@ -37,32 +41,33 @@ if not exist "%check%" (
 
 rem From Explorer, without administrator rights, it starts itself again with
 rem them, in a window of its own. From a prompt it goes on, and says so if
-rem it can't write.
-net session >nul 2>&1
-if errorlevel 1 if defined keep_open if not "%~1"=="/elevated" (
-  call :elevate
-  if not errorlevel 1 exit /b 0
-)
+rem it can't write. zarvo-check.exe tells whether it has them.
+if not defined keep_open goto install
+if "%~1"=="/elevated" goto install
+"%check%" admin
+if not "%errorlevel%"=="1" goto install
+set "ZARVO_INSTALL=%self%"
+powershell -NoProfile -Command "Start-Process -FilePath $env:ComSpec -ArgumentList ('/c \"\"' + $env:ZARVO_INSTALL + '\" /elevated\"') -Verb RunAs" >nul 2>&1
+if "%errorlevel%"=="0" exit /b 0
 
+:install
 "%check%" install "%~dp0notepad.exe"
-if errorlevel 1 (
-  set "code=1"
-  goto end
-)
+set "code=%errorlevel%"
+if "%code%"=="0" goto installed
+if "%code%"=="1" goto end
+echo install: zarvo-check.exe ended with exit code %code%, so what it did>&2
+echo can't be told. Run install.cmd again: it cleans up after a run that was>&2
+echo cut short, and does what is left.>&2
+set "code=1"
+goto end
+
+:installed
 reg query "HKCU\Software\Zarvo" /v ZarvoPath >nul 2>&1
 if errorlevel 1 (
   echo.
   echo No editor is set for you yet: run set-editor.cmd with the editor's
   echo .exe, or drop the .exe onto it, before you open a file.
 )
-goto end
-
-rem Starts this file again as administrator, through Windows' elevation
-rem prompt; ends with 1 when that could not be done.
-:elevate
-set "ZARVO_INSTALL=%self%"
-powershell -NoProfile -Command "Start-Process -FilePath $env:ComSpec -ArgumentList ('/c \"\"' + $env:ZARVO_INSTALL + '\" /elevated\"') -Verb RunAs" >nul 2>&1
-exit /b %errorlevel%
 
 :end
 if defined keep_open pause

@@ -7,6 +7,7 @@ System32's and SysWOW64's, which Wine fills with its own Notepad."""
 
 import contextlib
 import os
+import resource
 import subprocess
 
 import pytest
@@ -15,7 +16,8 @@ from testing.cases import SW_SHOWNORMAL
 from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
     fill, finish_in_cmd, hold, holding, older_launcher, places_as_found, \
     run_in_cmd, start_in_cmd, unpack
-from testing.wine import RECORDER, WINE32, WINE64, needs_32_bit
+from testing.wine import RECORDER, SLOW_START, WINE32, WINE64, needs_32_bit, \
+    wait_until
 
 INSTALL = FOLDER + "\\install.cmd"
 UNINSTALL = FOLDER + "\\uninstall.cmd"
@@ -148,8 +150,11 @@ def test_a_place_that_cannot_be_written_leaves_every_place_as_it_was(
     with unwritable(wine, failing):
         returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
     assert (returncode, output) == (1, [])
-    assert errors[0] == "install: %s could not be written, so nothing was " \
-        "changed." % NAMED[failing], errors
+    # Wine's user is an administrator: not sent to get the rights.
+    assert errors == [
+        "install: %s could not be written, so nothing was changed."
+        % NAMED[failing],
+        "The file may be in use, or the disk full (Windows error 5)."]
     assert holding(wine) == held
 
 
@@ -426,3 +431,177 @@ def test_a_read_only_launcher_is_replaced_and_removed(wine, release, places,
     assert holding(wine) == everywhere(None)
     assert not wine.host_path("C:\\windows\\system32\\notepad.zarvo-old") \
         .exists()
+
+
+def leftovers(wine):
+    """The names beside the places that a run keeps files under for a
+    while, and that hold one."""
+    return [name for path in PLACES.values()
+            for name in (path[:-len(".exe")] + ".zarvo-new",
+                         path[:-len(".exe")] + ".zarvo-old")
+            if wine.host_path(name).exists()]
+
+
+# The most a file may grow to in what the run starts: a copy of the
+# launcher grows past it at its second write, and the kernel ends the
+# process there (SIGXFSZ), as a run killed while it writes the copy.
+CUT_SHORT_AT = 5000
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+@pytest.mark.parametrize("before", ["free", "older"])
+def test_a_run_killed_while_writing_a_copy_leaves_nothing_in_the_way(
+        wine, release, places, cmd, before):
+    older = older_launcher(release)
+    held = everywhere(None) if before == "free" else \
+        {"notepad": release, "System32": older, "SysWOW64": older}
+    fill(wine, held)
+    starter = start_in_cmd(wine, '"%s"' % INSTALL, cmd, preexec_fn=lambda:
+                           resource.setrlimit(resource.RLIMIT_FSIZE,
+                                              (CUT_SHORT_AT, CUT_SHORT_AT)))
+    # Wine tells cmd nothing of a process that the kernel ended: only what
+    # is on the disk is looked at.
+    starter.wait(timeout=SLOW_START)
+    assert holding(wine) == held
+    assert leftovers(wine) == []
+
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    assert (returncode, errors) == (0, []), output
+    assert holding(wine) == everywhere(release)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert (returncode, errors) == (0, []), output
+    assert holding(wine) == everywhere(None)
+    assert leftovers(wine) == []
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+@pytest.mark.parametrize("left", ["empty", "cut short"])
+def test_what_a_copy_cut_short_left_is_removed(wine, release, places, cmd,
+                                               left):
+    # A run killed between making the new file and marking it leaves it
+    # empty; one that could not mark it, part of the launcher.
+    fill(wine, everywhere(None))
+    torn = "C:\\windows\\system32\\notepad.zarvo-new"
+    data = b"" if left == "empty" else release[:4096]
+    wine.host_path(torn).write_bytes(data)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    if left == "empty":
+        assert (returncode, errors) == (0, []), output
+        assert output[0] == "Removed C:\\windows\\System32\\notepad." \
+            "zarvo-new, an empty file that a run cut short left there."
+        assert holding(wine) == everywhere(release)
+        assert leftovers(wine) == []
+    else:
+        # No run of this project leaves that: it is no launcher, and stays.
+        assert (returncode, output) == (1, [])
+        assert errors == ["install: C:\\windows\\System32\\notepad.zarvo-"
+                          "new is in the way: it is no launcher of this "
+                          "project. Move it, and run install.cmd again. "
+                          "Nothing was changed."]
+        assert wine.host_path(torn).read_bytes() == data
+        wine.host_path(torn).unlink()
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_a_launcher_left_running_stops_neither_install_nor_uninstall(
+        wine, release, places, cmd):
+    # The older launcher in the Windows folder runs, showing its message,
+    # while install replaces it: it is left beside the place, in use.
+    older = older_launcher(release)
+    fill(wine, {"notepad": older, "System32": older, "SysWOW64": None})
+    wine.configure(None)
+    running = wine.start(PLACES["notepad"])
+    assert wait_until(wine.boxes), wine.display.state()
+    aside = "C:\\windows\\notepad.zarvo-old"
+    try:
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+        assert (returncode, errors) == (0, []), output
+        assert "  The launcher it replaced is in use, and left as %s; the " \
+            "next run removes it." % aside in output
+        assert holding(wine) == everywhere(release)
+
+        for script in (UNINSTALL, INSTALL, UNINSTALL):
+            returncode, output, errors = run_in_cmd(wine, '"%s"' % script,
+                                                    cmd)
+            assert (returncode, errors) == (0, []), output
+            assert "%s, left by an earlier run, could not be removed yet " \
+                "(Windows error 5), perhaps as it runs: it is left for a " \
+                "later run." % aside in output
+        assert holding(wine) == everywhere(None)
+        assert leftovers(wine) == [aside]
+    finally:
+        wine.read_box()
+        assert running.wait(timeout=SLOW_START) == 0
+
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
+    assert (returncode, errors) == (0, []), output
+    assert output[0] == "Removed %s, a launcher that an earlier run left " \
+        "there." % aside
+    assert leftovers(wine) == []
+
+
+@pytest.fixture(scope="module")
+def beside_a_checker_that_crashes(wine, release):
+    """The release's scripts beside a zarvo-check.exe that ends with the
+    exit code ZARVO_EXIT_CODE gives, and in a folder without one."""
+    crashes, alone = "C:\\Downloads\\Crashes", "C:\\Downloads\\Alone"
+    for name in ("install.cmd", "uninstall.cmd", "notepad.exe"):
+        for folder in (crashes, alone):
+            wine.copy(wine.host_path(FOLDER + "\\" + name),
+                      folder + "\\" + name)
+    wine.install("fails.exe", crashes + "\\zarvo-check.exe")
+    return crashes, alone
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+@pytest.mark.parametrize("script", ["install", "uninstall"])
+def test_a_checker_that_crashes_or_is_missing_fails_the_script(
+        wine, release, places, beside_a_checker_that_crashes, cmd, script):
+    crashes, alone = beside_a_checker_that_crashes
+    held = holding(wine)
+    # Ended by Ctrl+C, answered "N" at "Terminate batch job": cmd's
+    # errorlevel is then below 0, which "if errorlevel 1" misses.
+    returncode, output, errors = run_in_cmd(
+        wine, 'set "ZARVO_EXIT_CODE=C000013A" && "%s\\%s.cmd"'
+        % (crashes, script), cmd)
+    assert (returncode, output) == (1, [])
+    assert errors == [
+        "%s: zarvo-check.exe ended with exit code -1073741510, so what it did"
+        % script,
+        "can't be told. Run %s.cmd again: it cleans up after a run that was"
+        % script,
+        "cut short, and does what is left."]
+    assert holding(wine) == held
+
+    returncode, output, errors = run_in_cmd(
+        wine, '"%s\\%s.cmd"' % (alone, script), cmd)
+    assert (returncode, output) == (1, [])
+    assert errors == (
+        ["install: zarvo-check.exe must be beside install.cmd, as it is in the",
+         "release's zip. Nothing was changed."] if script == "install" else
+        ["uninstall: zarvo-check.exe must be beside uninstall.cmd, as it is in",
+         "the release's zip. Nothing was changed."])
+    assert holding(wine) == held
+
+
+def test_without_syswow64_two_places_are_filled(wine, release, places):
+    # As on 32-bit Windows, which has no SysWOW64. The x86-64 checker, which
+    # needs no SysWOW64 itself, stands in for the release's.
+    syswow64 = wine.host_path("C:\\windows\\syswow64")
+    away = syswow64.with_name("syswow64.away")
+    fill(wine, everywhere(None))
+    wine.install("zarvo-check.exe", "C:\\zarvo\\x86_64\\zarvo-check.exe")
+    syswow64.rename(away)
+    try:
+        returncode, output = wine.run(
+            "C:\\zarvo\\x86_64\\zarvo-check.exe", "install",
+            FOLDER + "\\notepad.exe")
+    finally:
+        away.rename(syswow64)
+    assert returncode == 0, output
+    assert output.splitlines() == [
+        "Zarvo Launcher is in Notepad's places:",
+        "  %s: this launcher, put there now" % NAMED["notepad"],
+        "  %s: this launcher, put there now" % NAMED["System32"]]
+    assert holding(wine) == {"notepad": release, "System32": release,
+                             "SysWOW64": None}

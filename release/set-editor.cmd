@@ -20,8 +20,11 @@ rem
 rem Paths may hold any of % & ! ^ ( ): they are expanded only inside double
 rem quotes, with delayed expansion off, and shown through FOR /F, whose text
 rem cmd doesn't parse again and which takes ? and * as they stand (\\?\
-rem paths). "echo:" rather than "echo(", which Wine's cmd prints as it
-rem stands.
+rem paths). No variable is expanded inside a parenthesised block, which cmd
+rem expands once, before it runs. "echo:" rather than "echo(", which Wine's
+rem cmd prints as it stands. Any exit code of zarvo-check.exe but those it
+rem gives is a failure, and said: a crash, a Ctrl+C, a file that is no
+rem program, of which cmd's own words are kept off the screen.
 setlocal EnableExtensions DisableDelayedExpansion
 set "key=HKCU\Software\Zarvo"
 set "launcher=%~dp0notepad.exe"
@@ -59,11 +62,13 @@ if not defined can_check (
 )
 rem Windows starts no program from a path of more than 259 characters, and
 rem cmd can't even make one full: it is measured before cmd tries.
-"%check%" fits "%given%"
-if errorlevel 1 (
-  set "reason=that path is longer than 259 characters, the most that Windows starts a program from"
-  goto refuse
-)
+"%check%" fits "%given%" 2>nul
+set "result=%errorlevel%"
+if "%result%"=="0" goto fits
+set "reason=that path is longer than 259 characters, the most that Windows starts a program from"
+if not "%result%"=="1" set "reason=it can't be checked: zarvo-check.exe ended with exit code %result%"
+goto refuse
+:fits
 rem Without the quotes around it, made full against the current folder.
 set "full=%~f1"
 set "attributes=%~a1"
@@ -92,10 +97,10 @@ if errorlevel 1 (
 for /f "delims=" %%F in ("%full%") do echo:Stored in %key%, ZarvoPath: %%F
 goto end
 
+rem The path and the reason each reach the line through FOR /F, so that
+rem neither is parsed as a command.
 :refuse
-for /f "delims=" %%F in ("%full%") do (
-  echo:set-editor: %%F: %reason%; ZarvoPath is unchanged.>&2
-)
+for /f "delims=" %%F in ("%full%") do for /f "delims=" %%R in ("%reason%") do echo:set-editor: %%F: %%R; ZarvoPath is unchanged.>&2
 set "code=1"
 goto end
 
@@ -107,38 +112,30 @@ for /f "tokens=1,2,*" %%A in ('reg query "%key%" /v ZarvoPath 2^>nul') do (
     echo:ZarvoPath: %%C
   )
 )
-if not defined type (
-  echo ZarvoPath is not set: the launcher shows its message instead of
-  echo starting an editor. Set it with: set-editor.cmd "C:\path\to\editor.exe"
-  goto places
-)
-if /i not "%type%"=="REG_SZ" (
-  echo It is a %type% value, which the launcher takes as written: set it
-  echo again with set-editor.cmd.
-)
+if defined type goto show_type
+echo ZarvoPath is not set: the launcher shows its message instead of
+echo starting an editor. Set it with: set-editor.cmd "C:\path\to\editor.exe"
+goto places
+:show_type
+if /i "%type%"=="REG_SZ" goto show_program
+echo It is a %type% value, which the launcher takes as written: set it
+echo again with set-editor.cmd.
+:show_program
 if not defined can_check goto cannot_check
 rem What the launcher would start from the value, found as it finds it.
-"%check%" editor "%launcher%"
-if errorlevel 5 goto cannot_check
-if errorlevel 4 (
-  echo It names a file that is no program: the launcher shows its message.
-  goto places
-)
-if errorlevel 3 (
-  echo It names no program that Windows can start: the launcher shows its
-  echo message.
-  goto places
-)
-if errorlevel 2 (
-  echo The launcher can't read it, and shows its message.
-  goto places
-)
-if errorlevel 1 (
-  echo It leads back to this launcher, which shows its message instead of
-  echo starting itself: set the editor again.
-  goto places
-)
-echo It names an existing program.
+"%check%" editor "%launcher%" 2>nul
+set "result=%errorlevel%"
+if "%result%"=="0" echo It names an existing program.
+if "%result%"=="1" echo It leads back to this launcher, which shows its message instead of
+if "%result%"=="1" echo starting itself: set the editor again.
+if "%result%"=="2" echo The launcher can't read it, and shows its message.
+if "%result%"=="3" echo It names no program that Windows can start: the launcher shows its
+if "%result%"=="3" echo message.
+if "%result%"=="4" echo It names a file that is no program: the launcher shows its message.
+if "%result%"=="5" goto cannot_check
+for %%C in (0 1 2 3 4) do if "%result%"=="%%C" goto places
+echo What the launcher starts from it can't be told: zarvo-check.exe ended
+echo with exit code %result%.
 goto places
 :cannot_check
 echo What the launcher starts from it can't be told: zarvo-check.exe and
@@ -164,9 +161,10 @@ rem Says what the file %1 is, as a 64-bit program sees it: this launcher,
 rem a launcher of another version, another program, or nothing.
 :place
 if not defined can_check goto place_unchecked
-"%check%" file "%~1" "%launcher%"
+"%check%" file "%~1" "%launcher%" 2>nul
 set "kind=%errorlevel%"
 set "holds=what can't be told"
+if "%kind%"=="5" set "holds=a folder"
 if "%kind%"=="3" set "holds=another program"
 if "%kind%"=="2" set "holds=a launcher of another version"
 if "%kind%"=="1" set "holds=this launcher"
@@ -185,18 +183,15 @@ rem launcher would. The path is taken from the variable, not from call's
 rem arguments, which would expand %% and ^ in it once more.
 :judge_path
 set "reason="
-"%check%" path "%candidate%" "%launcher%"
-if errorlevel 5 (
-  set "reason=what the launcher would start from it can't be told"
-) else if errorlevel 4 (
-  set "reason=that is no program that Windows can start"
-) else if errorlevel 3 (
-  set "reason=the launcher would find no program from it"
-) else if errorlevel 2 (
-  set "reason=what the launcher would start from it can't be told"
-) else if errorlevel 1 (
-  set "reason=that is this launcher, not an editor: it would start itself"
-)
+"%check%" path "%candidate%" "%launcher%" 2>nul
+set "result=%errorlevel%"
+if "%result%"=="0" exit /b 0
+set "reason=what the launcher would start from it can't be told: zarvo-check.exe ended with exit code %result%"
+if "%result%"=="1" set "reason=that is this launcher, not an editor: it would start itself"
+if "%result%"=="2" set "reason=what the launcher would start from it can't be told"
+if "%result%"=="3" set "reason=the launcher would find no program from it"
+if "%result%"=="4" set "reason=that is no program that Windows can start"
+if "%result%"=="5" set "reason=what the launcher would start from it can't be told"
 exit /b 0
 
 :end

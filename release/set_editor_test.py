@@ -10,7 +10,7 @@ break careless batch files.
 import pytest
 
 from testing.cases import SW_SHOWNORMAL
-from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, fill, \
+from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, fill, \
     older_launcher, places_as_found, run_in_cmd, unpack
 from testing.wine import LAUNCHER, SLOW_START, needs_32_bit
 
@@ -21,6 +21,13 @@ OLD_VALUE = "C:\\Old\\old.exe"
 NO_PROGRAM = "C:\\Tools\\My Editor\\text.exe"
 ALONE = "C:\\Alone\\set-editor.cmd"
 BROKEN = "C:\\Broken"
+# Beside a checker that ends with the exit code ZARVO_EXIT_CODE gives, and
+# beside one that is an empty file.
+CRASHES = "C:\\Crashes"
+EMPTY_CHECKER = "C:\\Empty checker"
+# As Ctrl+C ends a program, answered "N" at "Terminate batch job": cmd's
+# errorlevel is then below 0, which "if errorlevel 1" misses.
+CTRL_C = 'set "ZARVO_EXIT_CODE=C000013A" && '
 
 
 @pytest.fixture(scope="module")
@@ -37,6 +44,12 @@ def unpacked(wine, packed):
     for name in ("set-editor.cmd", "zarvo-check.exe"):
         wine.copy(wine.host_path(FOLDER + "\\" + name), BROKEN + "\\" + name)
     wine.host_path(BROKEN + "\\notepad.exe").write_bytes(b"")
+    for folder in (CRASHES, EMPTY_CHECKER):
+        for name in ("set-editor.cmd", "notepad.exe"):
+            wine.copy(wine.host_path(FOLDER + "\\" + name),
+                      folder + "\\" + name)
+    wine.install("fails.exe", CRASHES + "\\zarvo-check.exe")
+    wine.host_path(EMPTY_CHECKER + "\\zarvo-check.exe").write_bytes(b"")
     return FOLDER
 
 
@@ -104,6 +117,13 @@ REFUSED = [
     pytest.param('"%s\\set-editor.cmd" "%s"' % (BROKEN, EDITOR),
                  EDITOR + ": what the launcher would start from it can't be "
                  "told", id="beside a broken launcher"),
+    pytest.param(CTRL_C + '"%s\\set-editor.cmd" "%s"' % (CRASHES, EDITOR),
+                 EDITOR + ": it can't be checked: zarvo-check.exe ended with "
+                 "exit code -1073741510", id="beside a checker that crashes"),
+    # What cmd's errorlevel is for a program that won't start differs.
+    pytest.param('"%s\\set-editor.cmd" "%s"' % (EMPTY_CHECKER, EDITOR),
+                 EDITOR + ": it can't be checked: zarvo-check.exe ended with "
+                 "exit code ", id="beside an empty checker"),
 ]
 
 
@@ -242,6 +262,10 @@ def put(wine, what, place):
     """Puts |what|, "launcher", "older" (a launcher of another version),
     "other" or None, in |place|."""
     launcher = wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
+    if what == "folder":
+        fill(wine, {place: None})
+        wine.host_path(PLACES[place]).mkdir()
+        return
     fill(wine, {place: {
         None: None,
         "launcher": launcher,
@@ -251,7 +275,7 @@ def put(wine, what, place):
 
 
 SAYS = {"launcher": "this launcher", "older": "a launcher of another version",
-        "other": "another program", None: "nothing"}
+        "other": "another program", "folder": "a folder", None: "nothing"}
 LEADS_BACK = ["It leads back to this launcher, which shows its message "
               "instead of", "starting itself: set the editor again."]
 IN_PLACE = {"notepad": "launcher", "System32": "launcher",
@@ -283,6 +307,11 @@ SHOWN = [
                   "shows its", "message."],
                  {"notepad": None, "System32": "launcher",
                   "SysWOW64": "other"}, id="a missing editor"),
+    pytest.param("C:\\" + "x" * 4093,
+                 ["ZarvoPath: C:\\" + "x" * 4093,
+                  "The launcher can't read it, and shows its message."],
+                 {"notepad": "folder", "System32": None, "SysWOW64": None},
+                 id="4 KiB, and a folder in a place"),
     pytest.param("C:\\Tools\\My Editor\\notes.txt",
                  ["ZarvoPath: C:\\Tools\\My Editor\\notes.txt",
                   "It names a file that is no program: the launcher shows its "
@@ -345,3 +374,18 @@ def test_without_the_launcher_beside_it_says_it_cannot_tell(
         "  C:\\windows\\System32\\notepad.exe: nothing",
         "  C:\\windows\\SysWOW64\\notepad.exe: " + cannot_tell,
     ]
+
+
+def test_beside_a_checker_that_crashes_it_tells_nothing(wine, unpacked,
+                                                       system_editors):
+    wine.configure(EDITOR)
+    returncode, output, errors = set_editor(
+        wine, CTRL_C + '"%s\\set-editor.cmd"' % CRASHES)
+    assert (returncode, errors) == (0, [])
+    assert output == [
+        "ZarvoPath: " + EDITOR,
+        "What the launcher starts from it can't be told: zarvo-check.exe ended",
+        "with exit code -1073741510.",
+        "",
+        "Where Windows looks for notepad.exe:",
+    ] + ["  %s: what can't be told" % NAMED[place] for place in PLACES]

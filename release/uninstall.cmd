@@ -8,8 +8,13 @@ rem zarvo-check.exe, beside this file, does the work as one step and says
 rem what it did: it removes a launcher of this project, of any version, and
 rem leaves any other file exactly as it is; when a launcher can't be taken
 rem out of one place, it puts back what it took out of the others. Ends
-rem with its exit code: 0 when no place holds a launcher any more, 1 when
-rem one still does or a place can't be told.
+rem with 0 when no place holds a launcher any more, 1 when one still does or
+rem a place can't be told: any exit code of zarvo-check.exe but 0 is a
+rem failure, a crash or a Ctrl+C among them, and one it does not give itself
+rem is said.
+rem
+rem No variable is expanded inside a parenthesised block: cmd expands those
+rem once, before the block runs.
 setlocal EnableExtensions DisableDelayedExpansion
 set "self=%~f0"
 set "check=%~dp0zarvo-check.exe"
@@ -35,23 +40,24 @@ if not exist "%check%" (
 )
 
 rem From Explorer, without administrator rights, it starts itself again with
-rem them, in a window of its own.
-net session >nul 2>&1
-if errorlevel 1 if defined keep_open if not "%~1"=="/elevated" (
-  call :elevate
-  if not errorlevel 1 exit /b 0
-)
-
-"%check%" uninstall
-if errorlevel 1 set "code=1"
-goto end
-
-rem Starts this file again as administrator, through Windows' elevation
-rem prompt; ends with 1 when that could not be done.
-:elevate
+rem them, in a window of its own. zarvo-check.exe tells whether it has them.
+if not defined keep_open goto uninstall
+if "%~1"=="/elevated" goto uninstall
+"%check%" admin
+if not "%errorlevel%"=="1" goto uninstall
 set "ZARVO_UNINSTALL=%self%"
 powershell -NoProfile -Command "Start-Process -FilePath $env:ComSpec -ArgumentList ('/c \"\"' + $env:ZARVO_UNINSTALL + '\" /elevated\"') -Verb RunAs" >nul 2>&1
-exit /b %errorlevel%
+if "%errorlevel%"=="0" exit /b 0
+
+:uninstall
+"%check%" uninstall
+set "code=%errorlevel%"
+if "%code%"=="0" goto end
+if "%code%"=="1" goto end
+echo uninstall: zarvo-check.exe ended with exit code %code%, so what it did>&2
+echo can't be told. Run uninstall.cmd again: it cleans up after a run that was>&2
+echo cut short, and does what is left.>&2
+set "code=1"
 
 :end
 if defined keep_open pause

@@ -67,11 +67,11 @@ def run_in_cmd(wine, line, cmd=CMD):
     return finish_in_cmd(start_in_cmd(wine, line, cmd))
 
 
-def start_in_cmd(wine, line, cmd=CMD):
-    """Starts |line| in cmd as run_in_cmd does; gives what finish_in_cmd
-    takes."""
+def start_in_cmd(wine, line, cmd=CMD, preexec_fn=None):
+    """Starts |line| in cmd as run_in_cmd does, |preexec_fn| run in the
+    process that starts it first; gives what finish_in_cmd takes."""
     return wine.start_exactly(cmd, '%s /s /c "%s"' % (cmd, line),
-                              errors_apart=True)
+                              errors_apart=True, preexec_fn=preexec_fn)
 
 
 def finish_in_cmd(starter):
@@ -79,8 +79,9 @@ def finish_in_cmd(starter):
     does."""
     returncode = starter.wait(timeout=SLOW_START)
     output = starter.output.read_text(errors="replace")
+    # What pause prints ends with a blank where nothing was typed.
     for text in PAUSE:
-        output = output.replace(text, "").replace(" exit code", "exit code")
+        output = output.replace(text + " ", "").replace(text, "")
     lines = output.splitlines()
     assert lines and lines[-1] == "exit code %d" % returncode, output
     errors = starter.errors.read_text(errors="replace").splitlines()
@@ -145,6 +146,8 @@ def places_as_found(wine):
 
     def put_back():
         for host, data in saved.items():
+            if host.is_dir():
+                host.rmdir()
             if data is None:
                 host.unlink(missing_ok=True)
             else:

@@ -145,11 +145,13 @@ class Wine:
             process.kill()
         return returncode, process.output.read_text(errors="replace")
 
-    def start(self, *args, loader=WINE64, errors_apart=False, environment={}):
+    def start(self, *args, loader=WINE64, errors_apart=False, environment={},
+              preexec_fn=None):
         """Starts a Windows program with |loader|, 64-bit Wine's or 32-bit
-        Wine's, with |environment| added to the prefix's; its output goes to
-        process.output, and with |errors_apart| its error output to
-        process.errors, else to process.output too.
+        Wine's, with |environment| added to the prefix's, and |preexec_fn|
+        run in its process first; its output goes to process.output, and
+        with |errors_apart| its error output to process.errors, else to
+        process.output too.
 
         The output goes to a file, not a pipe: programs that Wine starts on
         the side inherit the pipe and would hold it open long after."""
@@ -162,7 +164,7 @@ class Wine:
                 env=dict(self.env, **environment),
                 stdin=subprocess.DEVNULL, stdout=file,
                 stderr=error_file if errors_apart else subprocess.STDOUT,
-                start_new_session=True)
+                start_new_session=True, preexec_fn=preexec_fn)
         self.sessions.add(process.pid)
         STARTED.add(process.pid)
         process.output = output
@@ -217,17 +219,18 @@ class Wine:
         shutil.copyfile(host_file, target)
 
     def start_exactly(self, program, command_line, show_state=SW_SHOWNORMAL,
-                      errors_apart=False, environment={}):
-        """Starts |program| with exactly |command_line| through starter.exe;
-        returns the starter, whose output ends with the program's exit
-        code, and whose error output the program's goes to."""
+                      errors_apart=False, environment={}, preexec_fn=None):
+        """Starts |program| with exactly |command_line| through starter.exe,
+        |preexec_fn| run in the starter's process first; returns the
+        starter, whose output ends with the program's exit code, and whose
+        error output the program's goes to."""
         # A file of its own for each start, so that no start reads another's.
         command_file = r"C:\zarvo\command-line-%d.txt" % next(
             self.output_numbers)
         self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
         return self.start(r"C:\zarvo\starter.exe", program, str(show_state),
                           command_file, errors_apart=errors_apart,
-                          environment=environment)
+                          environment=environment, preexec_fn=preexec_fn)
 
     def start_launcher(self, command_line, show_state=SW_SHOWNORMAL,
                        environment={}, program=LAUNCHER):
