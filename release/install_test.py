@@ -14,7 +14,7 @@ import pytest
 
 from testing.cases import SW_SHOWNORMAL
 from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
-    fill, finish_in_cmd, hold, holding, older_launcher, places_as_found, \
+    abandon_lock, fill, finish_in_cmd, hold, holding, older_launcher, places_as_found, \
     run_in_cmd, start_in_cmd, unpack
 from testing.wine import RECORDER, SLOW_START, WINE32, WINE64, needs_32_bit, \
     wait_until
@@ -605,3 +605,16 @@ def test_without_syswow64_two_places_are_filled(wine, release, places):
         "  %s: this launcher, put there now" % NAMED["System32"]]
     assert holding(wine) == {"notepad": release, "System32": release,
                              "SysWOW64": None}
+
+
+@pytest.mark.parametrize("cmd", CMDS)
+def test_a_lock_left_by_a_run_that_died_is_taken_over(wine, release, places,
+                                                      cmd):
+    fill(wine, everywhere(None))
+    let_go = abandon_lock(wine)
+    try:
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
+    finally:
+        let_go()
+    assert (returncode, errors) == (0, []), output
+    assert holding(wine) == everywhere(release)

@@ -395,6 +395,25 @@ TEST(InstallTest, AnUndoThatFailsKeepsTheOlderLauncherAndSaysWhere) {
   EXPECT_EQ(4, undos_failed);
 }
 
+// The same where the first place was free: the run can't take the new
+// launcher out again, and says so rather than that nothing was changed.
+TEST(InstallTest, ANewLauncherHeldOpenInAFreePlaceDuringTheUndo) {
+  FakeFileSystem& fake = ResetWith({"", "", ""});
+  fake.held_once_renamed_to = g_places[0].path;
+  fake.unwritable_folders.insert(kFolders[2]);
+  EXPECT_EQ(1, Install());
+  EXPECT_EQ(kThis, FakeFileBytes(g_places[0].path));
+  EXPECT_EQ(
+      (Lines{"install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
+             "written, and this run could not undo all it did. Each place "
+             "holds:",
+             "  C:\\Windows\\notepad.exe: this launcher",
+             "  C:\\Windows\\System32\\notepad.exe: nothing",
+             "  C:\\Windows\\SysWOW64\\notepad.exe: nothing",
+             "The file may be in use, or the disk full (Windows error 5)."}),
+      fake.errors);
+}
+
 // A program opens the first place's new launcher as soon as it is there,
 // without sharing, while a later place can't be written.
 TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {

@@ -117,7 +117,22 @@ def hold(wine, path, *sharing):
     ("read" or nothing), once it does; gives a function that lets it go and
     waits for it to end."""
     release = "C:\\zarvo\\release-%d" % next(wine.output_numbers)
-    holder = wine.start("C:\\zarvo\\holder.exe", path, release, *sharing)
+    return held_by(wine, release, path, release, *sharing)
+
+
+def abandon_lock(wine):
+    """Leaves the places' lock abandoned, as a run that died holding it
+    does, kept alive by holder.exe; gives a function that lets it go."""
+    release = "C:\\zarvo\\release-%d" % next(wine.output_numbers)
+    return held_by(wine, release, "abandon", "Global\\ZarvoLauncherPlaces",
+                   release)
+
+
+def held_by(wine, release, *args):
+    """Starts holder.exe with |args|, which name its release file
+    |release|, and waits until it holds on; gives a function that lets it
+    go and waits for it to end."""
+    holder = wine.start("C:\\zarvo\\holder.exe", *args)
     assert wait_until(lambda: holder.poll() is not None or
                       holder.output.read_text() == "held\n"), \
         holder.output.read_text()
