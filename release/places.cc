@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "release/files.h"
+#include "release/line.h"
 
 namespace {
 
@@ -38,71 +39,11 @@ const wchar_t* NameBeside(const Place& place, int which) {
   return which == kFresh ? place.fresh : place.aside;
 }
 
-// The line being said: ASCII text and paths, cut short at its end.
-const int kLineSize = 1024;
-wchar_t g_line[kLineSize];
-int g_line_length = 0;
-
-void Text(const char* text) {
-  while (*text != '\0' && g_line_length < kLineSize - 1)
-    g_line[g_line_length++] = static_cast<wchar_t>(*text++);
-  g_line[g_line_length] = L'\0';
-}
-
-void Path(const wchar_t* path) {
-  while (*path != L'\0' && g_line_length < kLineSize - 1)
-    g_line[g_line_length++] = *path++;
-  g_line[g_line_length] = L'\0';
-}
-
-void Number(FileErrorCode number) {
-  char digits[16];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  char text[2] = {0, 0};
-  while (count > 0) {
-    text[0] = digits[--count];
-    Text(text);
-  }
-}
-
 // Begins a line of |name|, the script's, about |path|.
 void BeginAbout(const char* name, const wchar_t* path) {
-  Text(name);
-  Text(": ");
-  Path(path);
-}
-
-void EndLine(bool error) {
-  if (error)
-    WriteError(g_line);
-  else
-    WriteOutput(g_line);
-  g_line_length = 0;
-  g_line[0] = L'\0';
-}
-
-// Says a line of its own, |before|, |path| and |after|, to the output or
-// to the error output.
-void WriteLineOf(bool error, const char* before, const wchar_t* path,
-                 const char* after) {
-  Text(before);
-  Path(path);
-  Text(after);
-  EndLine(error);
-}
-
-void Say(const char* before, const wchar_t* path = L"",
-         const char* after = "") {
-  WriteLineOf(false, before, path, after);
-}
-
-void Complain(const char* before, const wchar_t* path = L"",
-              const char* after = "") {
-  WriteLineOf(true, before, path, after);
+  AppendText(name);
+  AppendText(": ");
+  AppendPath(path);
 }
 
 bool IsLauncher(FileKind kind) {
@@ -150,22 +91,22 @@ const char* Describe(FileKind kind, const wchar_t* launcher) {
 void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
                     const wchar_t* const* kept_as, const bool* wrote_fresh) {
   for (int i = 0; i < count; ++i) {
-    Text("  ");
-    Path(places[i].path);
-    Text(": ");
-    Text(Describe(ClassifyFile(places[i].path, launcher), launcher));
+    AppendText("  ");
+    AppendPath(places[i].path);
+    AppendText(": ");
+    AppendText(Describe(ClassifyFile(places[i].path, launcher), launcher));
     if (kept_as[i] != NULL) {
       FileKind kept = ClassifyFile(kept_as[i], NULL);
       if (kept != kNoFile) {
-        Text(IsLauncher(kept) ? "; the launcher it held is kept as "
+        AppendText(IsLauncher(kept) ? "; the launcher it held is kept as "
                               : "; the file it held is kept as ");
-        Path(kept_as[i]);
+        AppendPath(kept_as[i]);
       }
     }
     if (wrote_fresh[i] && kept_as[i] != places[i].fresh &&
         IsLauncher(ClassifyFile(places[i].fresh, NULL))) {
-      Text("; a new copy of the launcher is left as ");
-      Path(places[i].fresh);
+      AppendText("; a new copy of the launcher is left as ");
+      AppendPath(places[i].fresh);
     }
     EndLine(true);
   }
@@ -178,23 +119,23 @@ void ExplainFailure(const Failure& failure, const char* script) {
         "The new file did not read back as the launcher: the disk may be "
         "failing.");
   } else if (failure.changed) {
-    Text("Another program changed it while this run went on, such as Windows "
+    AppendText("Another program changed it while this run went on, such as Windows "
          "putting its Notepad back. Run ");
-    Text(script);
-    Text(" again to see what it holds now.");
+    AppendText(script);
+    AppendText(" again to see what it holds now.");
     EndLine(true);
   } else if (failure.error == kErrorAccessDenied && !RunsAsAdministrator()) {
-    Text("Windows' folders need administrator rights: right-click ");
-    Text(script);
+    AppendText("Windows' folders need administrator rights: right-click ");
+    AppendText(script);
     EndLine(true);
     Complain(
         "and choose \"Run as administrator\", or run it from a Command "
         "Prompt");
     Complain("opened as administrator.");
   } else {
-    Text("The file may be in use, or the disk full (Windows error ");
-    Number(failure.error);
-    Text(").");
+    AppendText("The file may be in use, or the disk full (Windows error ");
+    AppendNumber(failure.error);
+    AppendText(").");
     EndLine(true);
   }
 }
@@ -220,11 +161,11 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
           (kind == kAnotherFile && IsEmptyFile(leftover)))
         continue;
       BeginAbout(name, leftover);
-      Text(
+      AppendText(
           " is in the way: it is no launcher of this project. Move it, "
           "and run ");
-      Text(name);
-      Text(".cmd again. Nothing was changed.");
+      AppendText(name);
+      AppendText(".cmd again. Nothing was changed.");
       EndLine(true);
       return false;
     }
@@ -239,12 +180,12 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
         continue;  // said once the run knows whether it needs the name
       if (!RemoveFile(leftover)) {
         beside[i][which] = kInUse;
-        Text("");
-        Path(leftover);
-        Text(", left by an earlier run, could not be removed yet (Windows "
+        AppendText("");
+        AppendPath(leftover);
+        AppendText(", left by an earlier run, could not be removed yet (Windows "
              "error ");
-        Number(LastFileError());
-        Text("), perhaps as it runs: it is left for a later run.");
+        AppendNumber(LastFileError());
+        AppendText("), perhaps as it runs: it is left for a later run.");
         EndLine(false);
         continue;
       }
@@ -277,11 +218,11 @@ bool MayUse(const wchar_t* needed, Beside beside, const char* name) {
   if (beside == kFree)
     return true;
   BeginAbout(name, needed);
-  Text(beside == kInUse ? " is still in use, and this run needs its name: "
+  AppendText(beside == kInUse ? " is still in use, and this run needs its name: "
                         : " can't be read, and this run needs its name: ");
-  Text("close the program that holds it, or restart Windows, and run ");
-  Text(name);
-  Text(".cmd again. Notepad's places were not changed.");
+  AppendText("close the program that holds it, or restart Windows, and run ");
+  AppendText(name);
+  AppendText(".cmd again. Notepad's places were not changed.");
   EndLine(true);
   return false;
 }
@@ -441,15 +382,15 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
     }
     for (int i = failure.place; i >= 0; --i)
       all_undone = UndoInPlace(places[i], kinds[i], progress[i]) && all_undone;
-    Text("install: ");
-    Path(places[failure.place].path);
-    Text(" ");
-    Text(failure.what);
+    AppendText("install: ");
+    AppendPath(places[failure.place].path);
+    AppendText(" ");
+    AppendText(failure.what);
     if (all_undone) {
-      Text(", so nothing was changed.");
+      AppendText(", so nothing was changed.");
       EndLine(true);
     } else {
-      Text(", and this run could not undo all it did. Each place holds:");
+      AppendText(", and this run could not undo all it did. Each place holds:");
       EndLine(true);
       ListEveryPlace(places, count, launcher, kept_as, wrote_fresh);
     }
@@ -530,11 +471,11 @@ int Uninstall(const Place* places, int count) {
       if (aside[i] != NULL && !RenameFile(aside[i], places[i].path))
         all_undone = false;
     }
-    Text("uninstall: ");
-    Path(places[failed].path);
-    Text(failure.changed ? " no longer held a launcher of this project"
+    AppendText("uninstall: ");
+    AppendPath(places[failed].path);
+    AppendText(failure.changed ? " no longer held a launcher of this project"
                          : " could not be removed");
-    Text(all_undone ? ", so nothing was changed."
+    AppendText(all_undone ? ", so nothing was changed."
                     : ", and this run could not undo all it did. Each place "
                       "holds:");
     EndLine(true);
