@@ -385,11 +385,11 @@ def in_place(wine):
     put_back = places_as_found(wine)
     for folder in SYSTEM_EDITOR_FOLDERS[wine.build]:
         wine.install_launcher(folder + "\\notepad.exe")
-    wine.reg("add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f", check=True)
     document = "C:\\zarvo docs\\my notes.txt"
     wine.host_path(document).parent.mkdir(parents=True, exist_ok=True)
     wine.host_path(document).write_text("Hello from the shell.\r\n")
-    yield document
+    with wine.text_files_open_with("txtfile"):
+        yield document
     put_back()
 
 

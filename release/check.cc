@@ -35,11 +35,18 @@
 //
 //   zarvo-check.exe install LAUNCHER
 //     puts LAUNCHER, which must be this launcher, in Notepad's places, as
-//     one step (places.h); 0 when every place holds it, else 1.
+//     one step (places.h); 0 when every place holds it, else 1. Once it
+//     does, says each road into a place that still bypasses it.
 //
 //   zarvo-check.exe uninstall
 //     takes a launcher of this project out of each place, as one step; 0
 //     when no place holds one any more, else 1.
+//
+//   zarvo-check.exe places LAUNCHER
+//     says what each of Notepad's places holds, told apart from LAUNCHER,
+//     and, where Windows starts something else when a program asks for it
+//     (the Notepad app, or another program's Debugger), what; then what
+//     opens a .txt file (roads.h). Only reads; 0.
 //
 //   zarvo-check.exe admin
 //     0  this program runs with administrator rights
@@ -63,6 +70,7 @@
 #include "launcher/editor.h"
 #include "release/files.h"
 #include "release/places.h"
+#include "release/roads.h"
 #include "release/wide.h"
 
 namespace {
@@ -182,8 +190,20 @@ int Check(int argc, wchar_t** argv) {
     int count = FindPlaces(places);
     if (count == 0)
       return 1;
-    return argc == 3 ? InstallLauncher(argv[2], places, count)
-                     : UninstallLauncher(places, count);
+    if (argc == 2)
+      return UninstallLauncher(places, count);
+    int code = InstallLauncher(argv[2], places, count);
+    if (code == 0)
+      WarnOfRoadsAround(places, count, argv[2]);
+    return code;
+  }
+  if (argc == 3 && EqualWide(argv[1], L"places")) {
+    Place places[kMostPlaces];
+    int count = FindPlaces(places);
+    if (count == 0)
+      return 1;
+    SayPlacesAndRoads(places, count, argv[2]);
+    return 0;
   }
   if (argc == 2 && EqualWide(argv[1], L"admin"))
     return RunsAsAdministrator() ? 0 : 1;

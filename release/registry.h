@@ -29,7 +29,9 @@ struct RegistryValue {
 };
 
 /// The key's path, as Windows' reg command names it.
-extern const wchar_t kStartOptionsKey[];
+inline const wchar_t kStartOptionsKey[] =
+    L"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File "
+    L"Execution Options\\notepad.exe";
 
 /// Reads the value |name| of the key, or of its subkey |subkey| where not
 /// NULL, into |value|.

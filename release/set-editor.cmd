@@ -142,11 +142,23 @@ echo What the launcher starts from it can't be told: zarvo-check.exe and
 echo notepad.exe are not both beside set-editor.cmd.
 
 :places
-rem On 64-bit Windows a 32-bit cmd sees SysWOW64 in System32's place, and
-rem System32 itself as Sysnative.
+echo.
+if not defined can_check goto places_unchecked
+rem What each place holds, as a 64-bit program sees it, what Windows starts
+rem when a program asks for it, and what opens a .txt file.
+"%check%" places "%launcher%" 2>nul
+set "result=%errorlevel%"
+if "%result%"=="0" goto end
+echo What Notepad's places hold can't be told: zarvo-check.exe ended with
+echo exit code %result%.
+goto end
+
+rem Without zarvo-check.exe, whether each place holds a file. On 64-bit
+rem Windows a 32-bit cmd sees SysWOW64 in System32's place, and System32
+rem itself as Sysnative.
+:places_unchecked
 set "system32=%SystemRoot%\System32"
 if defined PROCESSOR_ARCHITEW6432 set "system32=%SystemRoot%\Sysnative"
-echo.
 echo Where Windows looks for notepad.exe:
 call :place "%SystemRoot%\notepad.exe" "%SystemRoot%\notepad.exe"
 call :place "%SystemRoot%\System32\notepad.exe" "%system32%\notepad.exe"
@@ -157,21 +169,8 @@ goto end
 call :place "%SystemRoot%\SysWOW64\notepad.exe" "%SystemRoot%\SysWOW64\notepad.exe"
 goto end
 
-rem Says what the file %1 is, as a 64-bit program sees it: this launcher,
-rem a launcher of another version, another program, or nothing.
+rem Says whether %2 holds a file, naming it %1.
 :place
-if not defined can_check goto place_unchecked
-"%check%" file "%~1" "%launcher%" 2>nul
-set "kind=%errorlevel%"
-set "holds=what can't be told"
-if "%kind%"=="5" set "holds=a folder"
-if "%kind%"=="3" set "holds=another program"
-if "%kind%"=="2" set "holds=a launcher of another version"
-if "%kind%"=="1" set "holds=this launcher"
-if "%kind%"=="0" set "holds=nothing"
-echo   %~1: %holds%
-exit /b 0
-:place_unchecked
 set "holds=nothing"
 if exist "%~2" set "holds=a file; zarvo-check.exe and notepad.exe are not both beside set-editor.cmd to tell which"
 echo   %~1: %holds%

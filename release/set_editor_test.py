@@ -341,7 +341,8 @@ def test_without_an_argument_shows_the_value_and_the_places(
     wine.configure(value)
     for place, what in places.items():
         put(wine, what, place)
-    returncode, output, errors = set_editor(wine, '"%s"' % SCRIPT, cmd)
+    with wine.text_files_open_with(None):
+        returncode, output, errors = set_editor(wine, '"%s"' % SCRIPT, cmd)
     assert returncode == 0, output + errors
     assert errors == []
     # Wine is 64-bit Windows: SysWOW64 is one of the places.
@@ -349,7 +350,8 @@ def test_without_an_argument_shows_the_value_and_the_places(
         "",
         "Where Windows looks for notepad.exe:",
     ] + ["  %s: %s" % (NAMED[place], SAYS[what])
-         for place, what in places.items()]
+         for place, what in places.items()] + [
+        "A .txt file opens with: nothing yet: Windows asks which app to use"]
 
 
 def test_without_the_launcher_beside_it_says_it_cannot_tell(
@@ -387,5 +389,5 @@ def test_beside_a_checker_that_crashes_it_tells_nothing(wine, unpacked,
         "What the launcher starts from it can't be told: zarvo-check.exe ended",
         "with exit code -1073741510.",
         "",
-        "Where Windows looks for notepad.exe:",
-    ] + ["  %s: what can't be told" % NAMED[place] for place in PLACES]
+        "What Notepad's places hold can't be told: zarvo-check.exe ended with",
+        "exit code -1073741510."]

@@ -16,6 +16,7 @@ does, with a SysWOW64 folder beside System32.
 """
 
 import collections
+import contextlib
 import ctypes
 import functools
 import itertools
@@ -202,6 +203,30 @@ class Wine:
             if fields[:2] == [EDITOR_PATH_VALUE, "REG_SZ"]:
                 return fields[2] if len(fields) == 3 else ""
         raise AssertionError("reg query: no REG_SZ in " + output)
+
+    @contextlib.contextmanager
+    def text_files_open_with(self, program_id):
+        """Lets .txt files open with the class |program_id| of
+        HKEY_CLASSES_ROOT, or with nothing for None, for the while; then as
+        before."""
+        returncode, output = self.run("reg", "query", r"HKCR\.txt", "/ve")
+        before = None
+        for line in output.splitlines() if returncode == 0 else []:
+            fields = line.split(None, 2)
+            if len(fields) == 3 and fields[1] == "REG_SZ":
+                before = fields[2]
+        self.set_text_file_class(program_id)
+        try:
+            yield
+        finally:
+            self.set_text_file_class(before)
+
+    def set_text_file_class(self, program_id):
+        if program_id is None:
+            self.reg("delete", r"HKCR\.txt", "/f")
+        else:
+            self.reg("add", r"HKCR\.txt", "/ve", "/d", program_id, "/f",
+                     check=True)
 
     def remove_key(self):
         self.reg("delete", KEY, "/f")
