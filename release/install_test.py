@@ -82,7 +82,7 @@ def test_refuses_wines_own_notepad_and_changes_nothing(
     for place in PLACES:
         assert "install: %s holds another program, such as Windows' own" \
             % NAMED[place] in errors
-    assert "Notepad in Settings > Apps > Optional features, which frees its" \
+    assert "Notepad in Settings > System > Optional features (Settings >" \
         in errors
     assert holding(wine) == wines_notepad
 
@@ -171,8 +171,8 @@ def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
         "  %s: nothing; the launcher was removed" % NAMED["notepad"],
         "  %s: nothing; the launcher was removed" % NAMED["System32"],
         "  %s: left as it is: another program" % NAMED["SysWOW64"]]
-    assert "and on Windows 11, add Notepad in Settings > Apps > Optional " \
-        "features." in output
+    assert "and on Windows 11, add Notepad in Settings > System > Optional " \
+        "features" in output
     assert holding(wine) == {"notepad": None, "System32": None,
                              "SysWOW64": wines_notepad["SysWOW64"]}
 

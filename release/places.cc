@@ -338,9 +338,10 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
     Complain("install: nothing was changed.");
   if (another_program) {
     Complain("On Windows 10 version 2004 and later, and on Windows 11, remove");
-    Complain("Notepad in Settings > Apps > Optional features, which frees its");
-    Complain("places, and run install.cmd again. On older Windows, follow");
-    Complain("\"Putting notepad.exe in place by hand\" in README.txt.");
+    Complain("Notepad in Settings > System > Optional features (Settings >");
+    Complain("Apps > Optional features before Windows 11 version 24H2), which");
+    Complain("frees its places, and run install.cmd again. On older Windows,");
+    Complain("follow \"Putting notepad.exe in place by hand\" in README.txt.");
   }
   return !refused;
 }
@@ -504,7 +505,8 @@ int Uninstall(const Place* places, int count) {
   Say("");
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
-  Say("and on Windows 11, add Notepad in Settings > Apps > Optional features.");
+  Say("and on Windows 11, add Notepad in Settings > System > Optional features");
+  Say("(Settings > Apps > Optional features before Windows 11 version 24H2).");
   Say("On older Windows, rename the originals you kept, notepad.exe.original,");
   Say("back to notepad.exe, as README.txt says.");
   return 0;
