@@ -36,9 +36,13 @@ std::vector<CallFact> ReadCallFacts() {
       ADD_FAILURE() << "not a fact: " << line;
       continue;
     }
+    // What Wine gives, where it differs, is Wine's test's alone.
+    size_t wine = line.find(" | Wine: ", second + 3);
     facts.push_back({line.substr(0, first),
                      line.substr(first + 3, second - first - 3),
-                     line.substr(second + 3)});
+                     line.substr(second + 3, wine == std::string::npos
+                                                 ? std::string::npos
+                                                 : wine - second - 3)});
   }
   if (facts.empty())
     ADD_FAILURE() << "no facts in " << ZARVO_CALL_FACTS;

@@ -19,11 +19,21 @@ ARGUMENT, SECOND, BUFFER, WORDS = SCRATCH, SCRATCH + 0x1000, \
 
 
 def read_facts():
+    """(fact, argument, what Windows gives, what Wine gives) of each line."""
     facts = []
-    for line in TABLE.read_text(encoding="utf-8").splitlines():
-        if line.strip() and not line.startswith("#"):
-            fact, argument, result = line.split(" | ")
-            facts.append((fact, argument, result))
+    for number, line in enumerate(
+            TABLE.read_text(encoding="utf-8").splitlines(), 1):
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split(" | ")
+        if len(fields) == 3:
+            fields.append(fields[2])
+        elif len(fields) == 4 and fields[3].startswith("Wine: "):
+            fields[3] = fields[3][len("Wine: "):]
+        else:
+            raise AssertionError("call_facts.txt line %d: no fact: %r"
+                                 % (number, line))
+        facts.append(tuple(fields))
     return facts
 
 
@@ -100,7 +110,60 @@ def ask(run, fact, argument):
     raise AssertionError("no such fact: " + fact)
 
 
-@pytest.mark.parametrize("fact, argument, result", FACTS,
+@pytest.mark.parametrize("fact, argument, result",
+                         [fact[:3] for fact in FACTS],
                          ids=["%s %s" % fact[:2] for fact in FACTS])
 def test_the_model_gives_what_windows_gives(pe, fact, argument, result):
     assert ask(the_world(pe), fact, argument) == result
+
+
+# Wine answers each fact that no model picks a number for: all but the
+# volume and index that identify a file.
+WINE_FACTS = [(fact, argument, wine) for fact, argument, _, wine in FACTS
+              if fact != "identity" or wine == "none"]
+ASKER = "C:\\zarvo\\notepad.exe"
+
+
+@pytest.fixture(scope="module")
+def asker(wine):
+    """The table's files and setting in the prefix, and fact_asker.exe of the
+    prefix's build as C:\\zarvo\\notepad.exe, the launcher's own name, in
+    the launcher's place; all as before afterwards. Gives a function that
+    asks a fact and gives the answer."""
+    made = []
+    for path, data in (("C:\\Tools\\ed.exe", b"MZ"),
+                       ("C:\\Tools.d\\ed.exe", b"MZ"),
+                       ("C:\\Tools\\high.exe", b"MZ")):
+        host = wine.host_path(path)
+        for folder in reversed([host.parent, *host.parent.parents]):
+            if not folder.exists():
+                folder.mkdir()
+                made.append(folder)
+        host.write_bytes(data)
+        made.append(host)
+    sub = wine.host_path("C:\\Tools\\Sub")
+    sub.mkdir()
+    made.append(sub)
+    launcher = wine.host_path(ASKER).read_bytes()
+    wine.install("fact_asker.exe", ASKER, wine.build)
+
+    def ask_wine(fact, argument):
+        wine.configure("C:\\Tools\\ed.exe")
+        process = wine.start(ASKER, fact, argument, errors_apart=True,
+                             environment={"ZARVO_LAUNCHERS": "0000000004"})
+        assert process.wait(timeout=60) == 0, process.errors.read_text()
+        return process.output.read_text(errors="surrogateescape").rstrip(
+            "\r\n")
+    yield ask_wine
+    wine.host_path(ASKER).write_bytes(launcher)
+    for path in reversed(made):
+        if path.is_dir():
+            path.rmdir()
+        else:
+            path.unlink()
+
+
+@pytest.mark.parametrize("fact, argument, result", WINE_FACTS,
+                         ids=["%s %s" % fact[:2] for fact in WINE_FACTS])
+def test_wine_gives_what_the_table_says(asker, fact, argument, result):
+    assert asker(fact, argument) == result
