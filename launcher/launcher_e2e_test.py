@@ -12,8 +12,8 @@ import os
 import pytest
 
 from testing import launch_cases
-from testing.cases import COMMAND_LINES, MESSAGE, MESSAGE_CAPTION, \
-    SW_SHOWNORMAL
+from testing.cases import MESSAGE, MESSAGE_CAPTION, \
+    STARTS_BEYOND_THE_TABLE, SW_SHOWNORMAL
 from testing.release import places_as_found
 from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
     needs_32_bit, wait_until
@@ -43,9 +43,10 @@ def long_path(length, letter="d", tail="\\recorder.exe"):
     return path
 
 
+# The other tails are rows of launch_cases.txt.
 @pytest.mark.parametrize("command_line, show_state, tail",
-                         [case[1:] for case in COMMAND_LINES],
-                         ids=[case[0] for case in COMMAND_LINES])
+                         [case[1:] for case in STARTS_BEYOND_THE_TABLE],
+                         ids=[case[0] for case in STARTS_BEYOND_THE_TABLE])
 def test_editor_gets_the_tail_as_one_file_name(wine, command_line, show_state,
                                                tail):
     wine.configure(RECORDER)

@@ -11,8 +11,9 @@ whole trace of calls, arguments included.
 import pytest
 
 from testing import emulator, launch_cases
-from testing.cases import (COMMAND_LINES, EDITOR_KEY, EDITOR_PATH_VALUE,
-                           MESSAGE, MESSAGE_CAPTION, SW_SHOWNORMAL)
+from testing.cases import (EDITOR_KEY, EDITOR_PATH_VALUE, MESSAGE,
+                           MESSAGE_CAPTION, STARTS_BEYOND_THE_TABLE,
+                           SW_SHOWNORMAL)
 
 EDITOR = "C:\\Program Files\\Zarvo\\Zarvo.exe"
 # A path with blanks that names the editor's file is started quoted.
@@ -146,9 +147,11 @@ def run(pe, command_line="notepad.exe a.txt", value=EDITOR.encode() + b"\0",
     return result.trace
 
 
+# The other tails are rows of launch_cases.txt.
 @pytest.mark.parametrize("command_line, tail",
-                         [(case[1], case[3]) for case in COMMAND_LINES],
-                         ids=[case[0] for case in COMMAND_LINES])
+                         [(case[1], case[3])
+                          for case in STARTS_BEYOND_THE_TABLE],
+                         ids=[case[0] for case in STARTS_BEYOND_THE_TABLE])
 def test_editor_gets_the_tail_as_one_file_name(pe, command_line, tail):
     command = QUOTED_EDITOR if tail is None else QUOTED_EDITOR + " " + tail
     assert run(pe, command_line) == editor_started(command)

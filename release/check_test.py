@@ -146,9 +146,13 @@ def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
 # program, or finds one that leads back to a launcher, this one or a copy;
 # with this program's folder in the place of the launcher's own. The count
 # of launchers is the launcher's alone.
-STARTS_OR_BACK = [case for case in launch_cases.CASES
-                  if (case.started or case.back) and not case.environment
-                  and case.view == launch_cases.EITHER]
+# One case of each value and its files: the command line is the launcher's
+# alone too.
+STARTS_OR_BACK = list({
+    (case.value, tuple(case.files)): case for case in reversed(
+        launch_cases.CASES)
+    if (case.started or case.back) and not case.environment and
+    case.view == launch_cases.EITHER}.values())[::-1]
 
 
 @pytest.mark.parametrize("case", STARTS_OR_BACK,
