@@ -15,12 +15,12 @@
 
 /// The platform's path limit: 259 characters and the NUL, counted in UTF-16
 /// code units as Windows counts them.
-const size_t CommandBufferSize = 260;
+const size_t PathLimit = 260;
 
 /// The size of the buffer the editor's path is read into: the longest path
 /// Windows starts, in narrow characters of up to three bytes a UTF-16 code
 /// unit (UTF-8; a double-byte code page takes at most two).
-const size_t EditorPathReadSize = 3 * CommandBufferSize;
+const size_t EditorPathReadSize = 3 * PathLimit;
 
 /// The size of the buffer the editor command is formed in: the longest
 /// narrow string that Windows turns into a command line, 65,534 bytes and

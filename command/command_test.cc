@@ -119,7 +119,7 @@ const CommandCase kCommandCases[] = {
 TEST(BuildEditorCommandTest, Table) {
   for (const CommandCase& c : kCommandCases) {
     std::string line = c.command_line;
-    char command[CommandBufferSize];
+    char command[PathLimit];
     strcpy(command, c.path);
     EXPECT_TRUE(BuildEditorCommand(command, sizeof command,
                                    ExtractArgumentTail(&line[0])))
@@ -258,7 +258,7 @@ const EditorPathCase kEditorPathCases[] = {
 
 TEST(QuoteEditorPathTest, Table) {
   for (const EditorPathCase& c : kEditorPathCases) {
-    char command[CommandBufferSize];
+    char command[PathLimit];
     strcpy(command, c.path);
     g_asked.clear();
     EXPECT_TRUE(QuoteEditorPath(command, sizeof command, NamesListedFile))

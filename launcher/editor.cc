@@ -11,7 +11,7 @@ const char kEditorPathValue[] = "ZarvoPath";
 // double-byte code page one or two, so no count of bytes gives it.
 bool FitsPathLimit(const char* path) {
   int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, NULL, 0);
-  return characters > 0 && static_cast<size_t>(characters) <= CommandBufferSize;
+  return characters > 0 && static_cast<size_t>(characters) <= PathLimit;
 }
 
 bool NamesFile(const char* path) {

@@ -9,9 +9,10 @@ const char kEditorKey[] = "Software\\Zarvo";
 const char kMissingEditorText[] =
     "Couldn't find Zarvo.exe! Try to find this file and run it.";
 const char kMissingEditorCaption[] = "Error";
-// The count of launchers in one line of processes, handed on to the editor.
+// The count of launchers in one line of processes, handed on to the editor,
+// and the most there may be: the last of them shows the message.
 const char kLauncherCountName[] = "ZARVO_LAUNCHERS";
-const unsigned kMostLaunchersInALine = 4;
+const unsigned kMostLaunchersInALine = 5;
 
 // The registry and message-box calls, as LauncherMain finds them at run
 // time.
@@ -122,7 +123,7 @@ bool HandOnLauncherCount() {
     }
     before = 10 * before + (text[i] - '0');
   }
-  if (before >= kMostLaunchersInALine)
+  if (before + 1 >= kMostLaunchersInALine)
     return false;
   text[0] = static_cast<char>('0' + before + 1);
   text[1] = '\0';

@@ -10,7 +10,10 @@
 /// itself, four launchers came before this one in its line of processes, or
 /// the editor can't be started, it tells the user so in a message box
 /// instead.
-/// Uses neither instance handle nor |show_state|. Always returns 0.
+/// The start-up hands it the executable's module handle, no previous
+/// instance and show state 1, as Windows hands a WinMain; it uses none of
+/// them, and starts the editor with show state 1 whatever it was handed.
+/// Always returns 0.
 int WINAPI LauncherMain(HINSTANCE instance, HINSTANCE previous_instance,
                         LPSTR argument_tail, int show_state);
 

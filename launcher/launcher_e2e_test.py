@@ -7,8 +7,6 @@ registry, a real process start and a real message box on an Xvfb display;
 testing/wine.py has the prefix and the helpers.
 """
 
-import os
-
 import pytest
 
 from testing import launch_cases
@@ -380,18 +378,24 @@ SYSTEM_EDITOR_FOLDERS = {
 
 
 @pytest.fixture(scope="module")
-def in_place(wine):
-    """The launcher in the system editor's places, .txt files opening with it;
-    Wine's own notepad.exe back in them afterwards."""
+def launcher_in_place(wine):
+    """The launcher in the system editor's places, .txt files opening with
+    it; Wine's own notepad.exe back in them afterwards."""
     put_back = places_as_found(wine)
     for folder in SYSTEM_EDITOR_FOLDERS[wine.build]:
         wine.install_launcher(folder + "\\notepad.exe")
+    with wine.text_files_open_with("txtfile"):
+        yield
+    put_back()
+
+
+@pytest.fixture(scope="module")
+def document(wine, launcher_in_place):
+    """A .txt document's path, with the launcher in place."""
     document = "C:\\zarvo docs\\my notes.txt"
     wine.host_path(document).parent.mkdir(parents=True, exist_ok=True)
     wine.host_path(document).write_text("Hello from the shell.\r\n")
-    with wine.text_files_open_with("txtfile"):
-        yield document
-    put_back()
+    return document
 
 
 def callers(wine):
@@ -408,16 +412,18 @@ FIRST_LAUNCHER = {WINE64: "C:\\Windows\\System32\\notepad.exe",
                   WINE32: "C:\\Windows\\SysWOW64\\notepad.exe"}
 
 
-def test_text_file_opened_through_the_shell_reaches_the_editor(wine, in_place):
+def test_text_file_opened_through_the_shell_reaches_the_editor(wine,
+                                                              document):
     wine.configure(RECORDER)
     for loader in callers(wine):
         wine.forget_record()
-        assert wine.run("start", in_place, loader=loader)[0] == 0, loader
+        assert wine.run("start", document, loader=loader)[0] == 0, loader
         assert wine.record() == (
-            SW_SHOWNORMAL, RECORDER + ' "' + in_place + '"'), loader
+            SW_SHOWNORMAL, RECORDER + ' "' + document + '"'), loader
 
 
-def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
+def test_system_editor_started_by_name_starts_the_editor(wine,
+                                                         launcher_in_place):
     wine.configure(RECORDER)
     for loader in callers(wine):
         wine.forget_record()
@@ -427,8 +433,8 @@ def test_system_editor_started_by_name_starts_the_editor(wine, in_place):
 
 @pytest.mark.parametrize("value", [r"C:\Windows\System32\notepad.exe",
                                    r"C:\Windows\Sysnative\notepad.exe"])
-def test_system_editor_named_in_place_shows_the_message_once(wine, in_place,
-                                                             value):
+def test_system_editor_named_in_place_shows_the_message_once(
+        wine, launcher_in_place, value):
     # Windows' own Notepad, as a user who wants it back might name it, or the
     # real System32's file, as a 32-bit program names it. With the launcher
     # in place that is a launcher again: one box, after as many launchers as
@@ -445,8 +451,8 @@ def test_system_editor_named_in_place_shows_the_message_once(wine, in_place,
             hops=case.launchers - 1, shown_by=case.back_at or case.launcher)
 
 
-def test_line_through_start_that_runs_notepad_is_counted_whole(wine,
-                                                               in_place):
+def test_line_through_start_that_runs_notepad_is_counted_whole(
+        wine, launcher_in_place):
     # Each launcher starts a batch file that runs Windows' start, which
     # starts Notepad, the launcher in place, in a session of its own: the
     # fifth shows the message, and each is counted.

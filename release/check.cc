@@ -117,9 +117,9 @@ EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
   char program[EditorPathReadSize];
   if (!FindStartedProgram(command, program, sizeof program))
     return kNoProgram;
-  wchar_t wide_program[CommandBufferSize];
+  wchar_t wide_program[PathLimit];
   if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program,
-                          CommandBufferSize) == 0)
+                          PathLimit) == 0)
     return kUnknownProgram;
   switch (ClassifyFileInOwnView(wide_program, launcher)) {
     case kThisLauncher:
@@ -209,7 +209,7 @@ int Check(int argc, wchar_t** argv) {
     return RunsAsAdministrator() ? 0 : 1;
   if (argc == 3 && EqualWide(argv[1], L"fits")) {
     DWORD size = GetFullPathNameW(argv[2], 0, NULL, NULL);
-    return size != 0 && size <= CommandBufferSize ? 0 : 1;
+    return size != 0 && size <= PathLimit ? 0 : 1;
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))
     return ClassifyEditor(argv[2]);

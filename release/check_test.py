@@ -1,8 +1,6 @@
 """zarvo-check.exe, the release's check of files and of the setting: its
 shape, and its answers under Wine, where the scripts' tests don't reach."""
 
-from pathlib import Path
-
 import pefile
 import pytest
 
@@ -10,7 +8,6 @@ from testing import launch_cases
 from testing.release import older_launcher, places_as_found, release_build
 from testing.wine import BUILDS, RECORDER, needs_32_bit
 
-ROOT = Path(__file__).resolve().parent.parent
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
 OLDER = "C:\\zarvo\\check\\older\\notepad.exe"
@@ -55,10 +52,12 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
     # Windows' own DLLs alone: no C runtime to ship beside it.
     assert {entry.dll.decode().lower()
             for entry in pe.DIRECTORY_ENTRY_IMPORT} == {
-        "kernel32.dll", "advapi32.dll", "version.dll", "shell32.dll"}
-    # It carries install.cmd's and uninstall.cmd's steps and all they say:
-    # small, but not as small as the launcher.
-    assert len(pe.write()) <= 24 * 1024
+        "kernel32.dll", "advapi32.dll", "version.dll", "shell32.dll",
+        "shlwapi.dll"}
+    # It carries install.cmd's and uninstall.cmd's steps, the look at the
+    # roads into the places, and all they say: small, but not as small as
+    # the launcher.
+    assert len(pe.write()) <= 28 * 1024
 
 
 @pytest.fixture(scope="module")

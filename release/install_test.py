@@ -14,8 +14,8 @@ import pytest
 
 from testing.cases import SW_SHOWNORMAL
 from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
-    abandon_lock, fill, finish_in_cmd, hold, holding, older_launcher, places_as_found, \
-    run_in_cmd, start_in_cmd, unpack
+    abandon_lock, fill, finish_in_cmd, hold, holding, older_launcher, \
+    places_as_found, run_in_cmd, start_in_cmd, unpack
 from testing.wine import RECORDER, SLOW_START, WINE32, WINE64, needs_32_bit, \
     wait_until
 
@@ -33,14 +33,14 @@ CMDS = [pytest.param(CMD, id="64-bit cmd"),
 
 
 @pytest.fixture(scope="module")
-def release(wine, packed):
+def launcher_bytes(wine, packed):
     """The release unpacked; gives the bytes of its notepad.exe."""
     unpack(wine, packed[0])
     return wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
 
 
 @pytest.fixture(scope="module")
-def wines_notepad(wine, release):
+def wines_notepad(wine, launcher_bytes):
     """What Wine's own places hold, as the prefix came."""
     held = {place: wine.host_path(path).read_bytes()
             for place, path in PLACES.items()}
@@ -76,7 +76,7 @@ def unwritable(wine, place):
 
 @pytest.mark.parametrize("cmd", CMDS)
 def test_refuses_wines_own_notepad_and_changes_nothing(
-        wine, release, wines_notepad, places, cmd):
+        wine, launcher_bytes, wines_notepad, places, cmd):
     returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
     assert (returncode, output) == (1, []), errors
     for place in PLACES:
@@ -88,7 +88,8 @@ def test_refuses_wines_own_notepad_and_changes_nothing(
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_refuses_another_program_in_one_place(wine, release, places, cmd):
+def test_refuses_another_program_in_one_place(
+        wine, launcher_bytes, places, cmd):
     held = {"notepad": None,
             "System32": wine.host_path(RECORDER).read_bytes(),
             "SysWOW64": None}
@@ -110,23 +111,24 @@ def installed(wine, how):
 
 @pytest.mark.parametrize("cmd", CMDS)
 def test_fills_free_places_and_a_second_run_changes_nothing(
-        wine, release, places, cmd):
+        wine, launcher_bytes, places, cmd):
     # As removing Notepad, an optional feature, leaves them.
     fill(wine, everywhere(None))
     wine.configure(None)
     assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
         0, installed(wine, "put there now") + NO_EDITOR_HINT, [])
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
 
     wine.configure(RECORDER)
     assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
         0, installed(wine, "as it was"), [])
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_replaces_a_launcher_of_another_version(wine, release, places, cmd):
-    older = older_launcher(release)
+def test_replaces_a_launcher_of_another_version(
+        wine, launcher_bytes, places, cmd):
+    older = older_launcher(launcher_bytes)
     fill(wine, {"notepad": older, "System32": older, "SysWOW64": None})
     wine.configure(RECORDER)
     returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
@@ -137,15 +139,16 @@ def test_replaces_a_launcher_of_another_version(wine, release, places, cmd):
         "  %s: this launcher, in place of one of another version"
         % NAMED["System32"],
         "  %s: this launcher, put there now" % NAMED["SysWOW64"]]
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
 
 
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("before", ["free", "older"])
 @pytest.mark.parametrize("failing", list(PLACES))
 def test_a_place_that_cannot_be_written_leaves_every_place_as_it_was(
-        wine, release, places, cmd, before, failing):
-    held = everywhere(None if before == "free" else older_launcher(release))
+        wine, launcher_bytes, places, cmd, before, failing):
+    held = everywhere(None if before == "free"
+                      else older_launcher(launcher_bytes))
     fill(wine, held)
     with unwritable(wine, failing):
         returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
@@ -160,8 +163,9 @@ def test_a_place_that_cannot_be_written_leaves_every_place_as_it_was(
 
 @pytest.mark.parametrize("cmd", CMDS)
 def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
-        wine, release, wines_notepad, places, cmd):
-    held = {"notepad": release, "System32": older_launcher(release),
+        wine, launcher_bytes, wines_notepad, places, cmd):
+    held = {"notepad": launcher_bytes,
+            "System32": older_launcher(launcher_bytes),
             "SysWOW64": wines_notepad["SysWOW64"]}
     fill(wine, held)
     returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
@@ -186,9 +190,10 @@ def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("failing", list(PLACES))
 def test_uninstall_names_a_launcher_it_cannot_remove_and_changes_nothing(
-        wine, release, places, cmd, failing):
-    held = {"notepad": release, "System32": older_launcher(release),
-            "SysWOW64": release}
+        wine, launcher_bytes, places, cmd, failing):
+    held = {"notepad": launcher_bytes,
+            "System32": older_launcher(launcher_bytes),
+            "SysWOW64": launcher_bytes}
     fill(wine, held)
     with unwritable(wine, failing):
         returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
@@ -198,7 +203,8 @@ def test_uninstall_names_a_launcher_it_cannot_remove_and_changes_nothing(
     assert holding(wine) == held
 
 
-def test_started_from_explorer_it_waits_to_be_read(wine, release, places):
+def test_started_from_explorer_it_waits_to_be_read(
+        wine, launcher_bytes, places):
     # Explorer's command line for a double-click. The window is then kept
     # open until a key is pressed, here the end of the input.
     fill(wine, everywhere(None))
@@ -211,7 +217,8 @@ def test_started_from_explorer_it_waits_to_be_read(wine, release, places):
 
 @needs_32_bit
 @pytest.mark.parametrize("cmd", CMDS)
-def test_installed_notepad_starts_the_editor_set(wine, release, places, cmd):
+def test_installed_notepad_starts_the_editor_set(
+        wine, launcher_bytes, places, cmd):
     fill(wine, everywhere(None))
     editor = "C:\\Tools\\My Editor\\rec.exe"
     wine.install("recorder.exe", editor)
@@ -253,10 +260,10 @@ def outside(wine):
 
 @pytest.mark.parametrize("cmd", CMDS)
 def test_places_that_are_one_file_are_never_written_through(
-        wine, release, places, outside, cmd):
+        wine, launcher_bytes, places, outside, cmd):
     # Two places and a name outside them are one older launcher; then the
     # last place can't be written, and then it can.
-    older = older_launcher(release)
+    older = older_launcher(launcher_bytes)
     held = {"notepad": older, "System32": None, "SysWOW64": None}
     fill(wine, held)
     link(wine, PLACES["notepad"], PLACES["System32"], outside)
@@ -272,7 +279,7 @@ def test_places_that_are_one_file_are_never_written_through(
         assert file_of(wine, path) == older_file, path
 
     assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
     assert file_of(wine, outside) == older_file
     assert wine.host_path(outside).read_bytes() == older
 
@@ -281,12 +288,12 @@ def test_places_that_are_one_file_are_never_written_through(
     returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
     assert (returncode, errors) == (0, [])
     assert holding(wine) == everywhere(None)
-    assert wine.host_path(outside).read_bytes() == release
+    assert wine.host_path(outside).read_bytes() == launcher_bytes
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_a_second_install_touches_no_place_in_order(wine, release, places,
-                                                     cmd):
+def test_a_second_install_touches_no_place_in_order(
+        wine, launcher_bytes, places, cmd):
     fill(wine, everywhere(None))
     assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
     files = {place: file_of(wine, path) for place, path in PLACES.items()}
@@ -298,9 +305,9 @@ def test_a_second_install_touches_no_place_in_order(wine, release, places,
 
 @pytest.mark.parametrize("cmd", CMDS)
 def test_a_launcher_held_open_stops_the_run_and_changes_nothing(
-        wine, release, places, cmd):
-    older = older_launcher(release)
-    held = {"notepad": older, "System32": older, "SysWOW64": release}
+        wine, launcher_bytes, places, cmd):
+    older = older_launcher(launcher_bytes)
+    held = {"notepad": older, "System32": older, "SysWOW64": launcher_bytes}
     fill(wine, held)
     # Read, but neither renamed nor removed meanwhile.
     let_go = hold(wine, PLACES["System32"], "read")
@@ -333,7 +340,7 @@ def test_a_launcher_held_open_stops_the_run_and_changes_nothing(
 
 
 @pytest.fixture(scope="module")
-def beside_other_files(wine, release):
+def beside_other_files(wine, launcher_bytes):
     """The release's scripts and zarvo-check.exe in a folder of their own;
     gives a function that puts a notepad.exe beside them."""
     folder = "C:\\Downloads\\Damaged release"
@@ -349,12 +356,12 @@ def beside_other_files(wine, release):
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("beside", ["empty", "Wine's Notepad"])
 def test_beside_a_notepad_exe_that_is_no_launcher(
-        wine, release, wines_notepad, places, beside_other_files, cmd,
+        wine, launcher_bytes, wines_notepad, places, beside_other_files, cmd,
         beside):
     data = b"" if beside == "empty" else wines_notepad["notepad"]
     folder = beside_other_files(data)
-    held = {"notepad": older_launcher(release), "System32": None,
-            "SysWOW64": release}
+    held = {"notepad": older_launcher(launcher_bytes), "System32": None,
+            "SysWOW64": launcher_bytes}
     fill(wine, held)
     returncode, output, errors = run_in_cmd(
         wine, '"%s\\install.cmd"' % folder, cmd)
@@ -372,17 +379,17 @@ def test_beside_a_notepad_exe_that_is_no_launcher(
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_installs_started_at_once_each_do_all_or_nothing(wine, release,
-                                                         places, cmd):
+def test_installs_started_at_once_each_do_all_or_nothing(
+        wine, launcher_bytes, places, cmd):
     # As a double-click twice does: one waits for the other.
-    for before in (None, older_launcher(release), None,
-                   older_launcher(release)):
+    for before in (None, older_launcher(launcher_bytes), None,
+                   older_launcher(launcher_bytes)):
         fill(wine, everywhere(before))
         starters = [start_in_cmd(wine, '"%s"' % INSTALL, cmd)
                     for _ in range(2)]
         results = [finish_in_cmd(starter) for starter in starters]
         assert [result[0] for result in results] == [0, 0], results
-        assert holding(wine) == everywhere(release)
+        assert holding(wine) == everywhere(launcher_bytes)
         assert sorted(result[1][1] for result in results) == sorted([
             "  %s: this launcher, as it was" % NAMED["notepad"],
             "  %s: this launcher, %s" % (NAMED["notepad"], "put there now"
@@ -393,19 +400,19 @@ def test_installs_started_at_once_each_do_all_or_nothing(wine, release,
 
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("temp", ["missing", "unwritable"])
-def test_install_needs_no_temp_folder(wine, release, places, cmd, temp):
+def test_install_needs_no_temp_folder(wine, launcher_bytes, places, cmd, temp):
     folder = "C:\\No temp"
     host = wine.host_path(folder)
     if temp == "unwritable":
         host.mkdir(exist_ok=True)
         subprocess.run(["chattr", "+i", str(host)], check=True)
     try:
-        fill(wine, everywhere(older_launcher(release)))
+        fill(wine, everywhere(older_launcher(launcher_bytes)))
         returncode, output, errors = run_in_cmd(
             wine, 'set "TEMP=%s" && set "TMP=%s" && "%s"' % (folder, folder,
                                                             INSTALL), cmd)
         assert (returncode, errors) == (0, []), output
-        assert holding(wine) == everywhere(release)
+        assert holding(wine) == everywhere(launcher_bytes)
         assert host.exists() == (temp == "unwritable")
     finally:
         if temp == "unwritable":
@@ -414,15 +421,15 @@ def test_install_needs_no_temp_folder(wine, release, places, cmd, temp):
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_a_read_only_launcher_is_replaced_and_removed(wine, release, places,
-                                                      cmd):
+def test_a_read_only_launcher_is_replaced_and_removed(
+        wine, launcher_bytes, places, cmd):
     # As a launcher copied in by hand, from a medium that can't be written,
     # may be: read-only keeps it from being removed, not from being renamed.
-    older = older_launcher(release)
+    older = older_launcher(launcher_bytes)
     fill(wine, {"notepad": older, "System32": None, "SysWOW64": None})
     wine.host_path(PLACES["notepad"]).chmod(0o444)
     assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
     assert not wine.host_path("C:\\windows\\notepad.zarvo-old").exists()
 
     wine.host_path(PLACES["System32"]).chmod(0o444)
@@ -451,10 +458,10 @@ CUT_SHORT_AT = 5000
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("before", ["free", "older"])
 def test_a_run_killed_while_writing_a_copy_leaves_nothing_in_the_way(
-        wine, release, places, cmd, before):
-    older = older_launcher(release)
+        wine, launcher_bytes, places, cmd, before):
+    older = older_launcher(launcher_bytes)
     held = everywhere(None) if before == "free" else \
-        {"notepad": release, "System32": older, "SysWOW64": older}
+        {"notepad": launcher_bytes, "System32": older, "SysWOW64": older}
     fill(wine, held)
     starter = start_in_cmd(wine, '"%s"' % INSTALL, cmd, preexec_fn=lambda:
                            resource.setrlimit(resource.RLIMIT_FSIZE,
@@ -467,7 +474,7 @@ def test_a_run_killed_while_writing_a_copy_leaves_nothing_in_the_way(
 
     returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
     assert (returncode, errors) == (0, []), output
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
     returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
     assert (returncode, errors) == (0, []), output
     assert holding(wine) == everywhere(None)
@@ -476,20 +483,20 @@ def test_a_run_killed_while_writing_a_copy_leaves_nothing_in_the_way(
 
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("left", ["empty", "cut short"])
-def test_what_a_copy_cut_short_left_is_removed(wine, release, places, cmd,
-                                               left):
+def test_what_a_copy_cut_short_left_is_removed(
+        wine, launcher_bytes, places, cmd, left):
     # A run killed between making the new file and marking it leaves it
     # empty; one that could not mark it, part of the launcher.
     fill(wine, everywhere(None))
     torn = "C:\\windows\\system32\\notepad.zarvo-new"
-    data = b"" if left == "empty" else release[:4096]
+    data = b"" if left == "empty" else launcher_bytes[:4096]
     wine.host_path(torn).write_bytes(data)
     returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
     if left == "empty":
         assert (returncode, errors) == (0, []), output
         assert output[0] == "Removed C:\\windows\\System32\\notepad." \
             "zarvo-new, an empty file that a run cut short left there."
-        assert holding(wine) == everywhere(release)
+        assert holding(wine) == everywhere(launcher_bytes)
         assert leftovers(wine) == []
     else:
         # No run of this project leaves that: it is no launcher, and stays.
@@ -504,10 +511,10 @@ def test_what_a_copy_cut_short_left_is_removed(wine, release, places, cmd,
 
 @pytest.mark.parametrize("cmd", CMDS)
 def test_a_launcher_left_running_stops_neither_install_nor_uninstall(
-        wine, release, places, cmd):
+        wine, launcher_bytes, places, cmd):
     # The older launcher in the Windows folder runs, showing its message,
     # while install replaces it: it is left beside the place, in use.
-    older = older_launcher(release)
+    older = older_launcher(launcher_bytes)
     fill(wine, {"notepad": older, "System32": older, "SysWOW64": None})
     wine.configure(None)
     running = wine.start(PLACES["notepad"])
@@ -518,7 +525,7 @@ def test_a_launcher_left_running_stops_neither_install_nor_uninstall(
         assert (returncode, errors) == (0, []), output
         assert "  The launcher it replaced is in use, and left as %s; the " \
             "next run removes it." % aside in output
-        assert holding(wine) == everywhere(release)
+        assert holding(wine) == everywhere(launcher_bytes)
 
         for script in (UNINSTALL, INSTALL, UNINSTALL):
             returncode, output, errors = run_in_cmd(wine, '"%s"' % script,
@@ -541,7 +548,7 @@ def test_a_launcher_left_running_stops_neither_install_nor_uninstall(
 
 
 @pytest.fixture(scope="module")
-def beside_a_checker_that_crashes(wine, release):
+def beside_a_checker_that_crashes(wine, launcher_bytes):
     """The release's scripts beside a zarvo-check.exe that ends with the
     exit code ZARVO_EXIT_CODE gives, and in a folder without one."""
     crashes, alone = "C:\\Downloads\\Crashes", "C:\\Downloads\\Alone"
@@ -556,7 +563,8 @@ def beside_a_checker_that_crashes(wine, release):
 @pytest.mark.parametrize("cmd", CMDS)
 @pytest.mark.parametrize("script", ["install", "uninstall"])
 def test_a_checker_that_crashes_or_is_missing_fails_the_script(
-        wine, release, places, beside_a_checker_that_crashes, cmd, script):
+        wine, launcher_bytes, places, beside_a_checker_that_crashes, cmd,
+        script):
     crashes, alone = beside_a_checker_that_crashes
     held = holding(wine)
     # Ended by Ctrl+C, answered "N" at "Terminate batch job": cmd's
@@ -577,14 +585,16 @@ def test_a_checker_that_crashes_or_is_missing_fails_the_script(
         wine, '"%s\\%s.cmd"' % (alone, script), cmd)
     assert (returncode, output) == (1, [])
     assert errors == (
-        ["install: zarvo-check.exe must be beside install.cmd, as it is in the",
+        ["install: zarvo-check.exe must be beside install.cmd, as it is in "
+         "the",
          "release's zip. Nothing was changed."] if script == "install" else
-        ["uninstall: zarvo-check.exe must be beside uninstall.cmd, as it is in",
+        ["uninstall: zarvo-check.exe must be beside uninstall.cmd, as it is "
+         "in",
          "the release's zip. Nothing was changed."])
     assert holding(wine) == held
 
 
-def test_without_syswow64_two_places_are_filled(wine, release, places):
+def test_without_syswow64_two_places_are_filled(wine, launcher_bytes, places):
     # As on 32-bit Windows, which has no SysWOW64. The x86-64 checker, which
     # needs no SysWOW64 itself, stands in for the release's.
     syswow64 = wine.host_path("C:\\windows\\syswow64")
@@ -603,13 +613,14 @@ def test_without_syswow64_two_places_are_filled(wine, release, places):
         "Zarvo Launcher is in Notepad's places:",
         "  %s: this launcher, put there now" % NAMED["notepad"],
         "  %s: this launcher, put there now" % NAMED["System32"]]
-    assert holding(wine) == {"notepad": release, "System32": release,
+    assert holding(wine) == {"notepad": launcher_bytes,
+                             "System32": launcher_bytes,
                              "SysWOW64": None}
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_a_lock_left_by_a_run_that_died_is_taken_over(wine, release, places,
-                                                      cmd):
+def test_a_lock_left_by_a_run_that_died_is_taken_over(
+        wine, launcher_bytes, places, cmd):
     fill(wine, everywhere(None))
     let_go = abandon_lock(wine)
     try:
@@ -617,4 +628,4 @@ def test_a_lock_left_by_a_run_that_died_is_taken_over(wine, release, places,
     finally:
         let_go()
     assert (returncode, errors) == (0, []), output
-    assert holding(wine) == everywhere(release)
+    assert holding(wine) == everywhere(launcher_bytes)
