@@ -8,8 +8,9 @@ import pefile
 import pytest
 
 from testing.launch_cases import LaunchCase, holds_for
-from testing.wine import NO_32_BIT, VIEWS, Display, close_wine, make_wine, \
-    needs_32_bit, runs_32_bit_programs
+from testing.release import places_kept
+from testing.wine import NO_32_BIT, ON_32_BIT_WINDOWS, VIEWS, Display, \
+    close_wine, make_wine, needs_32_bit, runs_32_bit_programs
 
 ROOT = Path(__file__).resolve().parent
 
@@ -46,10 +47,18 @@ def pytest_unconfigure(config):
             % (count, "row" if count == 1 else "rows", NO_32_BIT))
 
 
+RELEASE_TESTS = ROOT / "release"
+
+
 def pytest_collection_modifyitems(config, items):
     """Leaves out a launch case that holds only for a launcher with another
     view of the file system than the one a test's prefix runs: it is run
-    where it holds."""
+    where it holds. A prefix of 32-bit Windows runs only the tests marked for
+    it. And leaves out, where 32-bit programs run, the release's
+    tests in the x86_64 prefix: they would run the zip's own 32-bit programs
+    a second time, under an id that names another build. Where they don't
+    run, the x86_64 prefix runs the x86-64 build of the same sources in
+    their place (testing/release.py), and its ids say so."""
     left_out = []
     for item in items:
         params = getattr(item, "callspec", None)
@@ -58,9 +67,24 @@ def pytest_collection_modifyitems(config, items):
         if "wine" in params and isinstance(case, LaunchCase) and \
                 not holds_for(case, VIEWS[params["wine"]]):
             left_out.append(item)
+        elif params.get("wine") == ON_32_BIT_WINDOWS and \
+                not item.get_closest_marker("also_on_32_bit_windows"):
+            left_out.append(item)
+        elif params.get("wine") == "x86_64" and \
+                RELEASE_TESTS in Path(str(item.fspath)).parents and \
+                runs_32_bit_programs():
+            left_out.append(item)
     if left_out:
         config.hook.pytest_deselected(items=left_out)
         items[:] = [item for item in items if item not in left_out]
+
+
+@pytest.fixture
+def places(wine):
+    """Lets a test fill Notepad's places in its prefix as it likes; puts
+    back what they held."""
+    with places_kept(wine):
+        yield
 
 
 @pytest.fixture(scope="session")
@@ -81,15 +105,19 @@ def display(tmp_path_factory):
 
 # Where 32-bit programs run, the i686 tests must run: a prefix that can't be
 # made fails them.
+# A prefix of 32-bit Windows runs the tests marked also_on_32_bit_windows
+# alone.
 @pytest.fixture(scope="session", params=[
     pytest.param("i686", marks=needs_32_bit),
-    "x86_64"])
+    "x86_64",
+    pytest.param(ON_32_BIT_WINDOWS, marks=needs_32_bit)])
 def wine(request, tmp_path_factory, display):
-    """A scratch prefix with the launcher of one build, named in the test's
-    id, in C:\\zarvo."""
-    build = request.param
-    wine = make_wine(tmp_path_factory.mktemp("wine-" + build) / "prefix",
-                     display, build)
+    """A scratch prefix of one kind, named in the test's id: the launcher of
+    one build in C:\\zarvo, on 64-bit Windows or, for i686, on 32-bit
+    Windows too."""
+    kind = request.param
+    wine = make_wine(tmp_path_factory.mktemp("wine-" + kind) / "prefix",
+                     display, kind)
     yield wine
     close_wine(wine)
 

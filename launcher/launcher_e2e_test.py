@@ -12,9 +12,14 @@ import pytest
 from testing import launch_cases
 from testing.cases import MESSAGE, MESSAGE_CAPTION, \
     STARTS_BEYOND_THE_TABLE, SW_SHOWNORMAL
-from testing.release import places_as_found
+from testing.release import places_kept
 from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
     needs_32_bit, wait_until
+
+
+# What runs in a prefix of 32-bit Windows too, where 32-bit programs run:
+# the shared launch cases and the launcher in place.
+also_on_32_bit_windows = pytest.mark.also_on_32_bit_windows
 
 
 def characters(text):
@@ -235,7 +240,8 @@ def test_missing_editor_path_shows_the_message_box(wine, make_missing):
 
 
 # The rows that hold for a launcher with another view of the file system
-# than this build's are left out (conftest.py).
+# than this prefix's are left out (conftest.py).
+@also_on_32_bit_windows
 @pytest.mark.parametrize("case", launch_cases.CASES,
                          ids=[case.name for case in launch_cases.CASES])
 def test_launch_case(wine, case):
@@ -369,11 +375,13 @@ def test_bad_configuration(wine, value, outcome):
         assert wine.record() == (SW_SHOWNORMAL, outcome)
 
 
-# Where the README tells users to put the launcher: for the 32-bit build also
-# SysWOW64, where 32-bit programs look for System32's files on 64-bit Windows.
+# Where the README tells users to put the launcher: on 64-bit Windows, for
+# the 32-bit build also SysWOW64, where 32-bit programs look for System32's
+# files.
 SYSTEM_EDITOR_FOLDERS = {
-    "i686": ["C:\\windows", "C:\\windows\\system32", "C:\\windows\\syswow64"],
-    "x86_64": ["C:\\windows", "C:\\windows\\system32"],
+    launch_cases.WOW64: ["C:\\windows", "C:\\windows\\system32",
+                         "C:\\windows\\syswow64"],
+    launch_cases.NO_WOW64: ["C:\\windows", "C:\\windows\\system32"],
 }
 
 
@@ -381,12 +389,10 @@ SYSTEM_EDITOR_FOLDERS = {
 def launcher_in_place(wine):
     """The launcher in the system editor's places, .txt files opening with
     it; Wine's own notepad.exe back in them afterwards."""
-    put_back = places_as_found(wine)
-    for folder in SYSTEM_EDITOR_FOLDERS[wine.build]:
-        wine.install_launcher(folder + "\\notepad.exe")
-    with wine.text_files_open_with("txtfile"):
+    with places_kept(wine), wine.text_files_open_with("txtfile"):
+        for folder in SYSTEM_EDITOR_FOLDERS[wine.view]:
+            wine.install_launcher(folder + "\\notepad.exe")
         yield
-    put_back()
 
 
 @pytest.fixture(scope="module")
@@ -399,38 +405,41 @@ def document(wine, launcher_in_place):
 
 
 def callers(wine):
-    """The Wine loaders that start programs that reach the launcher in place:
-    64-bit ones find it in System32; 32-bit ones, in SysWOW64, only the
-    32-bit build."""
-    return [WINE64] + ([WINE32] if wine.build == "i686" else [])
+    """The Wine loaders of the programs that reach the launcher in place,
+    each with the launcher it reaches by the name notepad.exe: on 64-bit
+    Windows a 64-bit program finds the real System32's, and a 32-bit one,
+    for the 32-bit build, SysWOW64's; on 32-bit Windows a 32-bit program
+    finds System32's."""
+    system32 = "C:\\Windows\\System32\\notepad.exe"
+    if wine.on_32_bit_windows:
+        return [(WINE32, system32)]
+    return [(WINE64, system32)] + (
+        [(WINE32, "C:\\Windows\\SysWOW64\\notepad.exe")]
+        if wine.build == "i686" else [])
 
 
-# The launcher that a program starting notepad.exe by name reaches: a 64-bit
-# one the real System32's, a 32-bit one (whose System32 is SysWOW64) that
-# of SysWOW64.
-FIRST_LAUNCHER = {WINE64: "C:\\Windows\\System32\\notepad.exe",
-                  WINE32: "C:\\Windows\\SysWOW64\\notepad.exe"}
-
-
+@also_on_32_bit_windows
 def test_text_file_opened_through_the_shell_reaches_the_editor(wine,
                                                               document):
     wine.configure(RECORDER)
-    for loader in callers(wine):
+    for loader, _ in callers(wine):
         wine.forget_record()
         assert wine.run("start", document, loader=loader)[0] == 0, loader
         assert wine.record() == (
             SW_SHOWNORMAL, RECORDER + ' "' + document + '"'), loader
 
 
+@also_on_32_bit_windows
 def test_system_editor_started_by_name_starts_the_editor(wine,
                                                          launcher_in_place):
     wine.configure(RECORDER)
-    for loader in callers(wine):
+    for loader, _ in callers(wine):
         wine.forget_record()
         assert wine.run("notepad", loader=loader)[0] == 0, loader
         assert wine.record() == (SW_SHOWNORMAL, RECORDER), loader
 
 
+@also_on_32_bit_windows
 @pytest.mark.parametrize("value", [r"C:\Windows\System32\notepad.exe",
                                    r"C:\Windows\Sysnative\notepad.exe"])
 def test_system_editor_named_in_place_shows_the_message_once(
@@ -443,14 +452,15 @@ def test_system_editor_named_in_place_shows_the_message_once(
     # WoW64's redirection off and at the program with it on, so a launcher
     # that reaches another starts it once, and that one knows itself.
     wine.configure(value)
-    for loader in callers(wine):
-        case = launch_cases.in_place(wine.view, FIRST_LAUNCHER[loader], value)
+    for loader, first in callers(wine):
+        case = launch_cases.in_place(wine.view, first, value)
         wine.begin_test()
         expect_one_message_and_nothing_more(
             wine, lambda: wine.start("notepad", "a.txt", loader=loader),
             hops=case.launchers - 1, shown_by=case.back_at or case.launcher)
 
 
+@also_on_32_bit_windows
 def test_line_through_start_that_runs_notepad_is_counted_whole(
         wine, launcher_in_place):
     # Each launcher starts a batch file that runs Windows' start, which

@@ -5,7 +5,7 @@ import pefile
 import pytest
 
 from testing import launch_cases
-from testing.release import older_launcher, places_as_found, release_build
+from testing.release import older_launcher, release_build
 from testing.wine import BUILDS, RECORDER, needs_32_bit
 
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
@@ -170,20 +170,17 @@ def test_editor_without_the_key_is_no_value(wine, check):
 
 
 @needs_32_bit
-def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check):
+def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check,
+                                                          places):
     # The launcher in the real System32, another program in SysWOW64. The
     # places are told as they are; what the launcher would start, as the
     # 32-bit launcher finds it, with the redirection on.
-    put_back = places_as_found(wine)
-    try:
-        wine.install("notepad.exe", "C:\\windows\\system32\\notepad.exe",
-                     release_build())
-        wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
-        system32 = "C:\\Windows\\System32\\notepad.exe"
-        assert check("file", system32, LAUNCHER) == 1
-        assert check("path", system32, LAUNCHER) == 0
-    finally:
-        put_back()
+    wine.install("notepad.exe", "C:\\windows\\system32\\notepad.exe",
+                 release_build())
+    wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
+    system32 = "C:\\Windows\\System32\\notepad.exe"
+    assert check("file", system32, LAUNCHER) == 1
+    assert check("path", system32, LAUNCHER) == 0
 
 
 @pytest.mark.parametrize("args", [

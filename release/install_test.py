@@ -15,7 +15,7 @@ import pytest
 from testing.cases import SW_SHOWNORMAL
 from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
     abandon_lock, fill, finish_in_cmd, hold, holding, older_launcher, \
-    places_as_found, run_in_cmd, start_in_cmd, unpack
+    run_in_cmd, start_in_cmd, unpack
 from testing.wine import RECORDER, SLOW_START, WINE32, WINE64, needs_32_bit, \
     wait_until
 
@@ -46,14 +46,6 @@ def wines_notepad(wine, launcher_bytes):
             for place, path in PLACES.items()}
     assert all(held.values())
     return held
-
-
-@pytest.fixture
-def places(wine, wines_notepad):
-    """Lets a test fill the places as it likes; puts Wine's own back."""
-    put_back = places_as_found(wine)
-    yield
-    put_back()
 
 
 def everywhere(data):

@@ -1,4 +1,5 @@
-"""Checks of the release's zip as scripts/package.sh makes it."""
+"""Checks of the release's zip as scripts/package.sh makes it, packed by
+release/package.py from what scripts/build-windows.sh built."""
 
 import hashlib
 import subprocess

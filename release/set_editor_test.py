@@ -11,7 +11,7 @@ import pytest
 
 from testing.cases import SW_SHOWNORMAL
 from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, fill, \
-    older_launcher, places_as_found, run_in_cmd, unpack
+    older_launcher, run_in_cmd, unpack
 from testing.wine import LAUNCHER, SLOW_START, needs_32_bit
 
 SCRIPT = FOLDER + "\\set-editor.cmd"
@@ -165,7 +165,7 @@ LAUNCHER_COPIES = [
 
 
 @pytest.mark.parametrize("copy, given", LAUNCHER_COPIES)
-def test_refuses_a_launcher_wherever_it_lies(wine, unpacked, system_editors,
+def test_refuses_a_launcher_wherever_it_lies(wine, unpacked, places,
                                              copy, given):
     launcher = wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
     if copy == OLDER:
@@ -249,15 +249,6 @@ def test_the_launcher_starts_the_editor_just_set(wine, unpacked):
         SW_SHOWNORMAL, EDITOR, '"%s" "C:\\a.txt"' % EDITOR)
 
 
-@pytest.fixture
-def system_editors(wine):
-    """Lets a test put what it likes in the system editor's places, and puts
-    back what was there."""
-    put_back = places_as_found(wine)
-    yield
-    put_back()
-
-
 def put(wine, what, place):
     """Puts |what|, "launcher", "older" (a launcher of another version),
     "other" or None, in |place|."""
@@ -335,11 +326,11 @@ SHOWN = [
 
 @pytest.mark.parametrize("cmd", [
     CMD, pytest.param(CMD32, id="32-bit cmd", marks=needs_32_bit)])
-@pytest.mark.parametrize("value, about_value, places", SHOWN)
+@pytest.mark.parametrize("value, about_value, held", SHOWN)
 def test_without_an_argument_shows_the_value_and_the_places(
-        wine, unpacked, system_editors, cmd, value, about_value, places):
+        wine, unpacked, places, cmd, value, about_value, held):
     wine.configure(value)
-    for place, what in places.items():
+    for place, what in held.items():
         put(wine, what, place)
     with wine.text_files_open_with(None):
         returncode, output, errors = set_editor(wine, '"%s"' % SCRIPT, cmd)
@@ -350,12 +341,12 @@ def test_without_an_argument_shows_the_value_and_the_places(
         "",
         "Where Windows looks for notepad.exe:",
     ] + ["  %s: %s" % (NAMED[place], SAYS[what])
-         for place, what in places.items()] + [
+         for place, what in held.items()] + [
         "A .txt file opens with: nothing yet: Windows asks which app to use"]
 
 
 def test_without_the_launcher_beside_it_says_it_cannot_tell(
-        wine, unpacked, system_editors):
+        wine, unpacked, places):
     alone = "C:\\Alone\\set-editor.cmd"
     wine.copy(wine.host_path(SCRIPT), alone)
     wine.configure(EDITOR)
@@ -379,7 +370,7 @@ def test_without_the_launcher_beside_it_says_it_cannot_tell(
 
 
 def test_beside_a_checker_that_crashes_it_tells_nothing(wine, unpacked,
-                                                       system_editors):
+                                                       places):
     wine.configure(EDITOR)
     returncode, output, errors = set_editor(
         wine, CTRL_C + '"%s\\set-editor.cmd"' % CRASHES)

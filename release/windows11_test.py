@@ -10,8 +10,8 @@ nothing."""
 
 import pytest
 
-from testing.release import CMD, FOLDER, NAMED, PLACES, fill, \
-    places_as_found, run_in_cmd, unpack
+from testing.release import CMD, FOLDER, NAMED, PLACES, fill, run_in_cmd, \
+    unpack
 from testing.wine import RECORDER
 
 SET_EDITOR = FOLDER + "\\set-editor.cmd"
@@ -34,11 +34,10 @@ def launcher_bytes(wine, packed):
 
 
 @pytest.fixture
-def launcher_everywhere(wine, launcher_bytes):
+def launcher_everywhere(wine, launcher_bytes, places):
     """The launcher in every place, the editor set, no start options and no
     .txt association of the prefix's own; all as it was afterwards, the
     keys, the alias and the class a test made removed."""
-    put_back = places_as_found(wine)
     fill(wine, {place: launcher_bytes for place in PLACES})
     wine.configure(RECORDER)
     with wine.text_files_open_with(None):
@@ -46,7 +45,6 @@ def launcher_everywhere(wine, launcher_bytes):
     wine.reg("delete", KEY, "/f", "/reg:64")
     wine.reg("delete", "HKCR\\zarvotest.txt", "/f")
     alias(wine).unlink(missing_ok=True)
-    put_back()
 
 
 def alias(wine):

@@ -2,6 +2,7 @@
 prefix, running a script in Wine's cmd, the system editor's places, and a
 launcher of another version."""
 
+import contextlib
 import zipfile
 
 import pefile
@@ -151,15 +152,17 @@ def holding(wine):
             for place, path in PLACES.items()}
 
 
-def places_as_found(wine):
-    """Keeps what the system editor's places hold; gives a function that
-    puts it back."""
+@contextlib.contextmanager
+def places_kept(wine):
+    """Keeps what the system editor's places hold for the while, and then
+    puts it back, whatever a test put there meanwhile."""
     saved = {}
     for path in PLACES.values():
         host = wine.host_path(path)
         saved[host] = host.read_bytes() if host.exists() else None
-
-    def put_back():
+    try:
+        yield
+    finally:
         for host, data in saved.items():
             if host.is_dir():
                 host.rmdir()
@@ -167,4 +170,3 @@ def places_as_found(wine):
                 host.unlink(missing_ok=True)
             else:
                 host.write_bytes(data)
-    return put_back

@@ -54,9 +54,13 @@ NO_RANDOM_LAYOUT = ["setarch", "-R"]
 SLOW_START = 30
 
 LAUNCHER = r"C:\zarvo\notepad.exe"
-# How each build's launcher sees the file system of a prefix: the 32-bit one
-# through WoW64, the 64-bit one as it is.
-VIEWS = {"i686": WOW64, "x86_64": NO_WOW64}
+# The kinds of prefix, each named for the build of the launcher it runs:
+# i686 in a WoW64 prefix, as on 64-bit Windows; x86_64; and i686 in a prefix
+# of 32-bit Windows (WINEARCH=win32), which has no SysWOW64 and no WoW64.
+# How the launcher of each sees the file system: the 32-bit one on 64-bit
+# Windows through WoW64, the others as it is.
+ON_32_BIT_WINDOWS = "i686-win32"
+VIEWS = {"i686": WOW64, "x86_64": NO_WOW64, ON_32_BIT_WINDOWS: NO_WOW64}
 RECORDER = r"C:\zarvo\recorder.exe"
 # Where the recorder writes: a file of its own for each test, so that an
 # editor that an earlier test started can't be taken for this test's.
@@ -112,14 +116,20 @@ needs_32_bit = pytest.mark.needs_32_bit
 
 
 class Wine:
-    """A scratch Wine prefix with the launcher of |build| and its helpers in
-    C:\\zarvo."""
+    """A scratch Wine prefix of |kind| (one of VIEWS) with the launcher of
+    its build and the helpers in C:\\zarvo. The helpers are 64-bit, but on
+    32-bit Windows, where they are the 32-bit build; so is the Wine loader
+    that starts programs unless told otherwise."""
 
-    def __init__(self, prefix, env, display, build):
+    def __init__(self, prefix, env, display, kind):
         self.prefix = prefix
         self.env = env
         self.display = display
-        self.build = build
+        self.kind = kind
+        self.build = kind.split("-")[0]
+        self.on_32_bit_windows = kind == ON_32_BIT_WINDOWS
+        self.loader = WINE32 if self.on_32_bit_windows else WINE64
+        self.helper_build = "i686" if self.on_32_bit_windows else "x86_64"
         self.output_numbers = itertools.count()
         self.record_numbers = itertools.count()
         # The sessions of the programs that the current test started: each
@@ -130,14 +140,14 @@ class Wine:
     @property
     def view(self):
         """How the launcher of this prefix sees the file system."""
-        return VIEWS[self.build]
+        return VIEWS[self.kind]
 
     def host_path(self, windows_path):
         parts = PureWindowsPath(windows_path).parts
         assert parts[0].upper() == "C:\\", windows_path
         return self.prefix.joinpath("drive_c", *parts[1:])
 
-    def run(self, *args, timeout=60, loader=WINE64):
+    def run(self, *args, timeout=60, loader=None):
         """Runs a Windows program to its end; returns (exit code, output)."""
         process = self.start(*args, loader=loader)
         try:
@@ -146,10 +156,11 @@ class Wine:
             process.kill()
         return returncode, process.output.read_text(errors="replace")
 
-    def start(self, *args, loader=WINE64, errors_apart=False, environment={},
+    def start(self, *args, loader=None, errors_apart=False, environment={},
               preexec_fn=None):
         """Starts a Windows program with |loader|, 64-bit Wine's or 32-bit
-        Wine's, with |environment| added to the prefix's, and |preexec_fn|
+        Wine's, or the prefix's own, with |environment| added to the
+        prefix's, and |preexec_fn|
         run in its process first; its output goes to process.output, and
         with |errors_apart| its error output to process.errors, else to
         process.output too.
@@ -161,7 +172,7 @@ class Wine:
         errors = output.with_suffix(".errors")
         with open(output, "wb") as file, open(errors, "wb") as error_file:
             process = subprocess.Popen(
-                [*NO_RANDOM_LAYOUT, loader, *args],
+                [*NO_RANDOM_LAYOUT, loader or self.loader, *args],
                 env=dict(self.env, **environment),
                 stdin=subprocess.DEVNULL, stdout=file,
                 stderr=error_file if errors_apart else subprocess.STDOUT,
@@ -231,9 +242,11 @@ class Wine:
     def remove_key(self):
         self.reg("delete", KEY, "/f")
 
-    def install(self, build_file, windows_path, build="x86_64"):
-        """Copies |build_file| of |build| to |windows_path|."""
-        self.copy(BUILDS / build / build_file, windows_path)
+    def install(self, build_file, windows_path, build=None):
+        """Copies |build_file| of |build|, or of the helpers' build, to
+        |windows_path|."""
+        self.copy(BUILDS / (build or self.helper_build) / build_file,
+                  windows_path)
 
     def install_launcher(self, windows_path):
         self.install("notepad.exe", windows_path, self.build)
@@ -526,9 +539,10 @@ def reap():
                 pass
 
 
-def make_wine(prefix, display, build):
-    """Makes a prefix at |prefix| for the launcher of |build|, its server
-    kept running; returns the Wine. An i686 prefix must be a WoW64 one."""
+def make_wine(prefix, display, kind):
+    """Makes a prefix of |kind| at |prefix|, its server kept running;
+    returns the Wine. An i686 prefix must be a WoW64 one, and one of 32-bit
+    Windows must have no SysWOW64."""
     env = dict(os.environ,
                WINEPREFIX=str(prefix),
                WINEDEBUG="-all",
@@ -538,23 +552,27 @@ def make_wine(prefix, display, build):
                # Wine takes the programs' Unix arguments, such as reg.exe's
                # values, in the Unix locale's character set.
                LC_ALL="C.UTF-8")
+    if kind == ON_32_BIT_WINDOWS:
+        env["WINEARCH"] = "win32"
     keep_orphans()
-    made = subprocess.run([*NO_RANDOM_LAYOUT, WINE64, "wineboot", "-i"],
+    wine = Wine(prefix, env, display, kind)
+    made = subprocess.run([*NO_RANDOM_LAYOUT, wine.loader, "wineboot", "-i"],
                           env=env, timeout=300,
                           stdin=subprocess.DEVNULL, capture_output=True)
     assert made.returncode == 0, "wineboot: %d: %s" % (
         made.returncode, made.stderr.decode(errors="replace")[-2000:])
-    if build == "i686":
-        assert (prefix / "drive_c" / "windows" / "syswow64").is_dir(), \
-            "no WoW64 prefix for the 32-bit launcher: is wine32:i386 " \
-            "installed?"
+    syswow64 = (prefix / "drive_c" / "windows" / "syswow64").is_dir()
+    if kind == "i686":
+        assert syswow64, "no WoW64 prefix for the 32-bit launcher: is " \
+            "wine32:i386 installed?"
+    if kind == ON_32_BIT_WINDOWS:
+        assert not syswow64, "a prefix of 32-bit Windows with a SysWOW64"
     # A server that stays up between commands spares each of them its start.
     subprocess.run(["wineserver", "-k"], env=env, timeout=60)
     subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
-    wine = Wine(prefix, env, display, build)
     wine.install_launcher(LAUNCHER)
     for name in ("empty.exe", "dll_lister.exe"):
-        wine.install(name, "C:\\zarvo\\" + name, build)
+        wine.install(name, "C:\\zarvo\\" + name, wine.build)
     for name in ("recorder.exe", "starter.exe", "box_reader.exe",
                  "version_reader.exe", "holder.exe"):
         wine.install(name, "C:\\zarvo\\" + name)
