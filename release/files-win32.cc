@@ -82,6 +82,16 @@ void TurnRedirectionOn(const Redirection& redirection) {
     revert(redirection.old_value);
 }
 
+// Takes |step| with |arguments|, the redirection off for it alone.
+template <typename Result, typename... Arguments>
+Result WithRedirectionOff(Result (*step)(const wchar_t*, Arguments...),
+                          const wchar_t* path, Arguments... arguments) {
+  Redirection redirection = TurnRedirectionOff();
+  Result result = step(path, arguments...);
+  TurnRedirectionOn(redirection);
+  return result;
+}
+
 // Appends |number| as four hexadecimal digits at |end|; gives the new end.
 wchar_t* AppendHex4(wchar_t* end, WORD number) {
   for (int shift = 12; shift >= 0; shift -= 4)
@@ -285,10 +295,7 @@ bool Remove(const wchar_t* path) {
 // Each step with WoW64's redirection off for it alone.
 
 FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
-  Redirection redirection = TurnRedirectionOff();
-  FileKind kind = Classify(path, launcher);
-  TurnRedirectionOn(redirection);
-  return kind;
+  return WithRedirectionOff(Classify, path, launcher);
 }
 
 FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher) {
@@ -296,38 +303,23 @@ FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher) {
 }
 
 bool IsEmptyFile(const wchar_t* path) {
-  Redirection redirection = TurnRedirectionOff();
-  bool empty = IsEmpty(path);
-  TurnRedirectionOn(redirection);
-  return empty;
+  return WithRedirectionOff(IsEmpty, path);
 }
 
 bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
-  Redirection redirection = TurnRedirectionOff();
-  bool copied = Copy(from, to);
-  TurnRedirectionOn(redirection);
-  return copied;
+  return WithRedirectionOff(Copy, from, to);
 }
 
 bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
-  Redirection redirection = TurnRedirectionOff();
-  bool same = SameBytes(a, b);
-  TurnRedirectionOn(redirection);
-  return same;
+  return WithRedirectionOff(SameBytes, a, b);
 }
 
 bool RenameFile(const wchar_t* from, const wchar_t* to) {
-  Redirection redirection = TurnRedirectionOff();
-  bool renamed = Rename(from, to);
-  TurnRedirectionOn(redirection);
-  return renamed;
+  return WithRedirectionOff(Rename, from, to);
 }
 
 bool RemoveFile(const wchar_t* path) {
-  Redirection redirection = TurnRedirectionOff();
-  bool removed = Remove(path);
-  TurnRedirectionOn(redirection);
-  return removed;
+  return WithRedirectionOff(Remove, path);
 }
 
 FileErrorCode LastFileError() { return g_error; }

@@ -65,25 +65,6 @@ bool Join(wchar_t* buffer, const wchar_t* folder, const wchar_t* name) {
   return Append(buffer, &length, folder) && Append(buffer, &length, name);
 }
 
-// What a place holds, as its line says it; without |launcher| to compare
-// with, a launcher of any version is one.
-const char* Describe(FileKind kind, const wchar_t* launcher) {
-  switch (kind) {
-    case kNoFile:
-      return "nothing";
-    case kThisLauncher:
-      return "this launcher";
-    case kAnotherLauncher:
-      return launcher == NULL ? "a launcher" : "a launcher of another version";
-    case kAnotherFile:
-      return "another program";
-    case kFolder:
-      return "a folder";
-    default:
-      return "what it holds can't be told";
-  }
-}
-
 // Says what each place holds now, told apart from |launcher| where given,
 // where this run keeps what a place held (|kept_as|, NULL for none), and
 // where a copy of the launcher it wrote is left (|wrote_fresh|): for a run
@@ -94,7 +75,8 @@ void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
     AppendText("  ");
     AppendPath(places[i].path);
     AppendText(": ");
-    AppendText(Describe(ClassifyFile(places[i].path, launcher), launcher));
+    AppendText(DescribeFile(ClassifyFile(places[i].path, launcher),
+                            launcher != NULL));
     if (kept_as[i] != NULL) {
       FileKind kept = ClassifyFile(kept_as[i], NULL);
       if (kept != kNoFile) {
@@ -513,6 +495,23 @@ int Uninstall(const Place* places, int count) {
 }
 
 }  // namespace
+
+const char* DescribeFile(FileKind kind, bool told_apart) {
+  switch (kind) {
+    case kNoFile:
+      return "nothing";
+    case kThisLauncher:
+      return "this launcher";
+    case kAnotherLauncher:
+      return told_apart ? "a launcher of another version" : "a launcher";
+    case kAnotherFile:
+      return "another program";
+    case kFolder:
+      return "a folder";
+    default:
+      return "what can't be told";
+  }
+}
 
 bool SetPlace(Place* place, const wchar_t* folder) {
   return Join(place->path, folder, L"\\notepad.exe") &&

@@ -1,6 +1,8 @@
 #ifndef ZARVO_RELEASE_PLACES_H_
 #define ZARVO_RELEASE_PLACES_H_
 
+#include "release/files.h"
+
 /// Notepad's places, where Windows looks for notepad.exe, and putting this
 /// launcher in them or taking it out again, each as one step. Every place is
 /// judged before any is changed; a place gets its new file by renames in its
@@ -19,6 +21,11 @@ struct Place {
   wchar_t fresh[kPlacePathSize];  ///< the new launcher, until it is renamed in
   wchar_t aside[kPlacePathSize];  ///< a launcher taken out, until removed
 };
+
+/// What a file of |kind| is, as a line about a place says it: told apart
+/// from this launcher, or, without |told_apart|, a launcher of any version
+/// as one.
+const char* DescribeFile(FileKind kind, bool told_apart);
 
 /// Sets |place| to the notepad.exe in |folder|. False when a name does not
 /// fit.

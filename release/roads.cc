@@ -97,24 +97,6 @@ bool IsLauncher(FileKind kind) {
   return kind == kThisLauncher || kind == kAnotherLauncher;
 }
 
-// What a place holds, as set-editor.cmd says it.
-const char* Holds(FileKind kind) {
-  switch (kind) {
-    case kNoFile:
-      return "nothing";
-    case kThisLauncher:
-      return "this launcher";
-    case kAnotherLauncher:
-      return "a launcher of another version";
-    case kAnotherFile:
-      return "another program";
-    case kFolder:
-      return "a folder";
-    default:
-      return "what can't be told";
-  }
-}
-
 // What opens a .txt file, its name into |name|, a buffer of
 // kRegistryTextSize characters, and, for a program, what it is told as
 // apart from |launcher|, into |*program|.
@@ -187,7 +169,7 @@ void SayPlacesAndRoads(const Place* places, int count,
     AppendText("  ");
     AppendPath(places[i].path);
     AppendText(": ");
-    AppendText(Holds(ClassifyFile(places[i].path, launcher)));
+    AppendText(DescribeFile(ClassifyFile(places[i].path, launcher), true));
     if (road.kind == kRoadToTheApp) {
       AppendText("; but Windows starts the Notepad app in its place");
     } else if (road.kind == kRoadToDebugger) {
