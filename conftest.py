@@ -50,6 +50,7 @@ def pytest_unconfigure(config):
 RELEASE_TESTS = ROOT / "release"
 
 
+@pytest.hookimpl(tryfirst=True)
 def pytest_collection_modifyitems(config, items):
     """Leaves out a launch case that holds only for a launcher with another
     view of the file system than the one a test's prefix runs: it is run
@@ -58,11 +59,17 @@ def pytest_collection_modifyitems(config, items):
     tests in the x86_64 prefix: they would run the zip's own 32-bit programs
     a second time, under an id that names another build. Where they don't
     run, the x86_64 prefix runs the x86-64 build of the same sources in
-    their place (testing/release.py), and its ids say so."""
+    their place (testing/release.py), and its ids say so.
+
+    The tests of one prefix and one module go to one worker of pytest-xdist
+    together (--dist loadgroup), so that each worker makes few prefixes."""
     left_out = []
     for item in items:
         params = getattr(item, "callspec", None)
         params = params.params if params else {}
+        if "wine" in params:
+            item.add_marker(pytest.mark.xdist_group(
+                "%s %s" % (params["wine"], item.module.__name__)))
         case = params.get("case")
         if "wine" in params and isinstance(case, LaunchCase) and \
                 not holds_for(case, VIEWS[params["wine"]]):

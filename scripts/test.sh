@@ -30,6 +30,8 @@ mkdir -p build/fuzz/corpus
   -print_final_stats=1 corpus)
 
 scripts/build-windows.sh
-# Debian's own Python: it has Debian's pytest, pefile and Unicorn.
-/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs testing launcher resources \
-  release
+# Debian's own Python: it has Debian's pytest, pefile and Unicorn. Two
+# workers, each with prefixes and a display of its own; the tests of one
+# prefix and one module stay together (conftest.py).
+/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs -n 2 --dist loadgroup \
+  testing launcher resources release
