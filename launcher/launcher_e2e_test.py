@@ -244,10 +244,10 @@ def test_missing_editor_path_shows_the_message_box(wine, make_missing):
 @also_on_32_bit_windows
 @pytest.mark.parametrize("case", launch_cases.CASES,
                          ids=[case.name for case in launch_cases.CASES])
-def test_launch_case(wine, case):
+def test_launch_case(wine, case, places):
     # The shared cases, each with its files on the disk for the while, and
-    # the launcher where the case puts it, started by a 64-bit program. The
-    # launcher that shows the message is the one the table names.
+    # the launcher where the case puts it, started by the prefix's helper.
+    # The launcher that shows the message is the one the table names.
     wine.configure(case.value)
     with launch_cases.files_on_disk(wine, case):
         if case.started is None or case.back:

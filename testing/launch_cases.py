@@ -143,10 +143,11 @@ def in_place(view, launcher, value):
 def files_on_disk(wine, case):
     """Puts |case|'s files in |wine|'s prefix, a program being the recorder,
     and takes them out again, with the folders made for them. The launcher's
-    own file is put in its place too, where that is not C:\\zarvo. What was
-    at those paths before comes back."""
+    own file is put in its place too, where that is not C:\\zarvo. A file
+    that was at one of those paths is replaced, and not put back: a test
+    that puts files in Notepad's places keeps them with the places
+    fixture."""
     made = []
-    kept = {}
     files = list(case.files)
     if case.launcher != LAUNCHER:
         files.append((case.launcher, COPY))
@@ -158,9 +159,8 @@ def files_on_disk(wine, case):
                 if not parent.exists():
                     parent.mkdir()
                     made.append(parent)
-            if kind != FOLDER and host.exists():
-                kept[host] = host.read_bytes()
-                host.unlink()
+            if kind != FOLDER:
+                host.unlink(missing_ok=True)
             if kind == PROGRAM:
                 wine.install("recorder.exe", path)
             elif kind == LINK:
@@ -177,6 +177,4 @@ def files_on_disk(wine, case):
             if path.is_dir():
                 path.rmdir()
             else:
-                path.unlink()
-        for host, data in kept.items():
-            host.write_bytes(data)
+                path.unlink(missing_ok=True)
