@@ -12,6 +12,7 @@ CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
 OLDER = "C:\\zarvo\\check\\older\\notepad.exe"
 LAST_BYTE = "C:\\zarvo\\check\\last byte\\notepad.exe"
+OTHER_BUILD = "C:\\zarvo\\check\\other build\\notepad.exe"
 
 
 def with_names(launcher, old, new):
@@ -68,6 +69,8 @@ def check(wine):
     that the first head would find."""
     wine.install("zarvo-check.exe", CHECK, release_build())
     wine.install("notepad.exe", LAUNCHER, release_build())
+    wine.install("notepad.exe", OTHER_BUILD,
+                 "x86_64" if release_build() == "i686" else "i686")
     launcher = wine.host_path(LAUNCHER).read_bytes()
     files = {OLDER: older_launcher(launcher), BATCH: b"@echo off\r\n",
              LAST_BYTE: launcher[:-1] + bytes([launcher[-1] ^ 1]),
@@ -99,7 +102,7 @@ FILES = [
      0),
     ("Wine's own Notepad", "C:\\windows\\notepad.exe", LAUNCHER, 3),
     # Told by the names in its version block, not by its bytes.
-    ("the other build", "C:\\zarvo\\notepad.exe", LAUNCHER, 2),
+    ("the other build", OTHER_BUILD, LAUNCHER, 2),
     ("a reference that is no launcher", LAUNCHER, RECORDER, 4),
 ] + [("the names in common: " + kind, names_in_common(kind), LAUNCHER, 3)
      for kind in NAMES_IN_COMMON]
@@ -109,8 +112,6 @@ FILES = [
                          [case[1:] for case in FILES],
                          ids=[case[0] for case in FILES])
 def test_file_says_what_a_file_is(wine, check, path, launcher, code):
-    if wine.build == release_build() and path == "C:\\zarvo\\notepad.exe":
-        code = 1  # the same build: the same bytes
     assert check("file", path, launcher) == code
 
 
