@@ -43,7 +43,8 @@ def launcher_everywhere(wine, launcher_bytes, places):
     with wine.text_files_open_with(None):
         yield
     wine.reg("delete", KEY, "/f", "/reg:64")
-    wine.reg("delete", "HKCR\\zarvotest.txt", "/f")
+    for view in wine.class_views():
+        wine.reg("delete", "HKCR\\zarvotest.txt", "/f", *view)
     alias(wine).unlink(missing_ok=True)
 
 
@@ -85,8 +86,9 @@ def debugger_for_every_start(wine):
 
 
 def text_files_open_with_another_program(wine):
-    wine.reg("add", "HKCR\\zarvotest.txt\\shell\\open\\command", "/ve", "/d",
-             '"%s" "%%1"' % RECORDER, "/f", check=True)
+    for view in wine.class_views():
+        wine.reg("add", "HKCR\\zarvotest.txt\\shell\\open\\command", "/ve",
+                 "/d", '"%s" "%%1"' % RECORDER, "/f", *view, check=True)
     wine.set_text_file_class("zarvotest.txt")
 
 

@@ -232,12 +232,19 @@ class Wine:
         finally:
             self.set_text_file_class(before)
 
+    def class_views(self):
+        """reg's options for each view of the registry's classes that a
+        program of this prefix may read: on 64-bit Windows they are one,
+        as Windows shares them, but Wine may keep a 32-bit view apart."""
+        return [["/reg:64"], ["/reg:32"]] if self.view == WOW64 else [[]]
+
     def set_text_file_class(self, program_id):
-        if program_id is None:
-            self.reg("delete", r"HKCR\.txt", "/f")
-        else:
-            self.reg("add", r"HKCR\.txt", "/ve", "/d", program_id, "/f",
-                     check=True)
+        for view in self.class_views():
+            if program_id is None:
+                self.reg("delete", r"HKCR\.txt", "/f", *view)
+            else:
+                self.reg("add", r"HKCR\.txt", "/ve", "/d", program_id, "/f",
+                         *view, check=True)
 
     def remove_key(self):
         self.reg("delete", KEY, "/f")
