@@ -162,8 +162,8 @@ std::vector<LaunchCase> ReadLaunchCases(const char* table) {
     if (why.empty())
       cases.push_back(c);
     else
-      ADD_FAILURE() << "launch_cases.txt line " << number << ": " << why
-                    << ": " << line;
+      ADD_FAILURE() << "launch_cases.txt line " << number << ": " << why << ": "
+                    << line;
   }
   if (cases.empty())
     ADD_FAILURE() << "no cases in " << table;
@@ -326,7 +326,6 @@ std::string TestName(const testing::TestParamInfo<LaunchCaseInView>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LaunchCaseTest,
-                         testing::ValuesIn(LaunchCasesInEachView()),
-                         TestName);
+                         testing::ValuesIn(LaunchCasesInEachView()), TestName);
 
 }  // namespace

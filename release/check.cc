@@ -118,8 +118,7 @@ EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
   if (!FindStartedProgram(command, program, sizeof program))
     return kNoProgram;
   wchar_t wide_program[PathLimit];
-  if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program,
-                          PathLimit) == 0)
+  if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program, PathLimit) == 0)
     return kUnknownProgram;
   switch (ClassifyFileInOwnView(wide_program, launcher)) {
     case kThisLauncher:

@@ -25,6 +25,11 @@ enum FileKind {
   kFolder = 5,
 };
 
+/// Whether |kind| is a launcher of this project, of any version.
+inline bool IsAnyLauncher(FileKind kind) {
+  return kind == kThisLauncher || kind == kAnotherLauncher;
+}
+
 /// What |path| holds, told apart from |launcher|, this launcher's file.
 FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher);
 

@@ -123,7 +123,7 @@ bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
   if (FileAt(to) >= 0)
     return Fail(kErrorFileExists);
   MakeFile(to, g_fake.copies_come_out_as.empty() ? g_fake.files[source]
-                                                  : g_fake.copies_come_out_as);
+                                                 : g_fake.copies_come_out_as);
   return true;
 }
 

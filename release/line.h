@@ -14,8 +14,7 @@ void EndLine(bool error);
 
 /// Says a line of its own, |before|, |path| and |after|, to the output, or
 /// to the error output.
-void Say(const char* before, const wchar_t* path = L"",
-         const char* after = "");
+void Say(const char* before, const wchar_t* path = L"", const char* after = "");
 void Complain(const char* before, const wchar_t* path = L"",
               const char* after = "");
 

@@ -4,6 +4,7 @@
 
 #include "release/files.h"
 #include "release/line.h"
+#include "release/wide.h"
 
 namespace {
 
@@ -46,23 +47,10 @@ void BeginAbout(const char* name, const wchar_t* path) {
   AppendPath(path);
 }
 
-bool IsLauncher(FileKind kind) {
-  return kind == kThisLauncher || kind == kAnotherLauncher;
-}
-
-bool Append(wchar_t* buffer, int* length, const wchar_t* text) {
-  while (*text != L'\0') {
-    if (*length >= kPlacePathSize - 1)
-      return false;
-    buffer[(*length)++] = *text++;
-  }
-  buffer[*length] = L'\0';
-  return true;
-}
-
 bool Join(wchar_t* buffer, const wchar_t* folder, const wchar_t* name) {
   int length = 0;
-  return Append(buffer, &length, folder) && Append(buffer, &length, name);
+  return AppendWithin(buffer, kPlacePathSize, &length, folder) &&
+         AppendWithin(buffer, kPlacePathSize, &length, name);
 }
 
 // Says what each place holds now, told apart from |launcher| where given,
@@ -75,18 +63,18 @@ void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
     AppendText("  ");
     AppendPath(places[i].path);
     AppendText(": ");
-    AppendText(DescribeFile(ClassifyFile(places[i].path, launcher),
-                            launcher != NULL));
+    AppendText(
+        DescribeFile(ClassifyFile(places[i].path, launcher), launcher != NULL));
     if (kept_as[i] != NULL) {
       FileKind kept = ClassifyFile(kept_as[i], NULL);
       if (kept != kNoFile) {
-        AppendText(IsLauncher(kept) ? "; the launcher it held is kept as "
-                              : "; the file it held is kept as ");
+        AppendText(IsAnyLauncher(kept) ? "; the launcher it held is kept as "
+                                       : "; the file it held is kept as ");
         AppendPath(kept_as[i]);
       }
     }
     if (wrote_fresh[i] && kept_as[i] != places[i].fresh &&
-        IsLauncher(ClassifyFile(places[i].fresh, NULL))) {
+        IsAnyLauncher(ClassifyFile(places[i].fresh, NULL))) {
       AppendText("; a new copy of the launcher is left as ");
       AppendPath(places[i].fresh);
     }
@@ -101,8 +89,9 @@ void ExplainFailure(const Failure& failure, const char* script) {
         "The new file did not read back as the launcher: the disk may be "
         "failing.");
   } else if (failure.changed) {
-    AppendText("Another program changed it while this run went on, such as Windows "
-         "putting its Notepad back. Run ");
+    AppendText(
+        "Another program changed it while this run went on, such as Windows "
+        "putting its Notepad back. Run ");
     AppendText(script);
     AppendText(" again to see what it holds now.");
     EndLine(true);
@@ -125,9 +114,10 @@ void ExplainFailure(const Failure& failure, const char* script) {
 // Finds what an earlier run that was cut short left beside the places: a
 // launcher of this project, or the empty file that a copy cut short just
 // as it was made leaves, is removed; one that can't be removed yet is
-// named and left for a later run. Anything else is in the way, and the run
-// changes nothing; so does one that can't be read. |beside| says what each
-// name holds afterwards. Returns false when the run must stop.
+// named and left for a later run. One that can't be read is left, and only
+// stops a run that needs its name (MayUse). Anything else is in the way,
+// and the run changes nothing. |beside| says what each name holds
+// afterwards. Returns false when the run must stop.
 bool RemoveLeftovers(const Place* places, int count, const char* name,
                      Beside (*beside)[2]) {
   FileKind kinds[kMostPlaces][2];
@@ -139,7 +129,7 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
       FileKind kind = ClassifyFile(leftover, NULL);
       kinds[i][which] = kind;
       beside[i][which] = kind == kUnknownFile ? kUnreadable : kFree;
-      if (kind == kNoFile || IsLauncher(kind) || kind == kUnknownFile ||
+      if (kind == kNoFile || IsAnyLauncher(kind) || kind == kUnknownFile ||
           (kind == kAnotherFile && IsEmptyFile(leftover)))
         continue;
       BeginAbout(name, leftover);
@@ -164,17 +154,18 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
         beside[i][which] = kInUse;
         AppendText("");
         AppendPath(leftover);
-        AppendText(", left by an earlier run, could not be removed yet (Windows "
-             "error ");
+        AppendText(
+            ", left by an earlier run, could not be removed yet (Windows "
+            "error ");
         AppendNumber(LastFileError());
         AppendText("), perhaps as it runs: it is left for a later run.");
         EndLine(false);
         continue;
       }
       Say("Removed ", leftover,
-          IsLauncher(kind) ? ", a launcher that an earlier run left there."
-                           : ", an empty file that a run cut short left "
-                             "there.");
+          IsAnyLauncher(kind) ? ", a launcher that an earlier run left there."
+                              : ", an empty file that a run cut short left "
+                                "there.");
     }
   }
   return true;
@@ -182,8 +173,7 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
 
 // Says which names beside the places hold a file that can't be read, which
 // the run leaves as it is.
-void SayWhatIsLeftUnread(const Place* places, int count,
-                         Beside (*beside)[2]) {
+void SayWhatIsLeftUnread(const Place* places, int count, Beside (*beside)[2]) {
   for (int i = 0; i < count; ++i) {
     for (int which = kFresh; which <= kAside; ++which) {
       if (beside[i][which] == kUnreadable)
@@ -200,8 +190,9 @@ bool MayUse(const wchar_t* needed, Beside beside, const char* name) {
   if (beside == kFree)
     return true;
   BeginAbout(name, needed);
-  AppendText(beside == kInUse ? " is still in use, and this run needs its name: "
-                        : " can't be read, and this run needs its name: ");
+  AppendText(beside == kInUse
+                 ? " is still in use, and this run needs its name: "
+                 : " can't be read, and this run needs its name: ");
   AppendText("close the program that holds it, or restart Windows, and run ");
   AppendText(name);
   AppendText(".cmd again. Notepad's places were not changed.");
@@ -222,7 +213,7 @@ bool RenameLauncherAside(const wchar_t* path, const wchar_t* aside,
     return false;
   }
   *renamed = true;
-  if (IsLauncher(ClassifyFile(aside, NULL)))
+  if (IsAnyLauncher(ClassifyFile(aside, NULL)))
     return true;
   failure->changed = true;
   failure->what = "no longer held a launcher of this project";
@@ -251,8 +242,8 @@ bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
   if (before == kAnotherLauncher) {
     failure->what = "could not be renamed aside";
     bool renamed = false;
-    bool aside = RenameLauncherAside(place.path, place.aside, &renamed,
-                                     failure);
+    bool aside =
+        RenameLauncherAside(place.path, place.aside, &renamed, failure);
     if (renamed)
       *progress = kOlderAside;
     if (!aside)
@@ -422,7 +413,7 @@ int Uninstall(const Place* places, int count) {
   const wchar_t* aside[kMostPlaces];
   for (int i = 0; i < count; ++i) {
     aside[i] = NULL;
-    if (!IsLauncher(kinds[i]))
+    if (!IsAnyLauncher(kinds[i]))
       continue;
     aside[i] = beside[i][kAside] == kFree   ? places[i].aside
                : beside[i][kFresh] == kFree ? places[i].fresh
@@ -457,13 +448,14 @@ int Uninstall(const Place* places, int count) {
     AppendText("uninstall: ");
     AppendPath(places[failed].path);
     AppendText(failure.changed ? " no longer held a launcher of this project"
-                         : " could not be removed");
-    AppendText(all_undone ? ", so nothing was changed."
-                    : ", and this run could not undo all it did. Each place "
-                      "holds:");
+                               : " could not be removed");
+    AppendText(all_undone
+                   ? ", so nothing was changed."
+                   : ", and this run could not undo all it did. Each place "
+                     "holds:");
     EndLine(true);
     if (!all_undone) {
-      bool wrote_fresh[kMostPlaces] = {false, false, false};
+      bool wrote_fresh[kMostPlaces] = {};
       ListEveryPlace(places, count, NULL, aside, wrote_fresh);
     }
     failure.place = failed;
@@ -473,10 +465,11 @@ int Uninstall(const Place* places, int count) {
 
   Say("Notepad's places:");
   for (int i = 0; i < count; ++i) {
-    const char* what = IsLauncher(kinds[i]) ? ": nothing; the launcher was removed"
-                       : kinds[i] == kNoFile ? ": nothing"
-                       : kinds[i] == kFolder ? ": left as it is: a folder"
-                                             : ": left as it is: another program";
+    const char* what =
+        IsAnyLauncher(kinds[i]) ? ": nothing; the launcher was removed"
+        : kinds[i] == kNoFile   ? ": nothing"
+        : kinds[i] == kFolder   ? ": left as it is: a folder"
+                                : ": left as it is: another program";
     Say("  ", places[i].path, what);
   }
   for (int i = 0; i < count; ++i) {
@@ -487,7 +480,8 @@ int Uninstall(const Place* places, int count) {
   Say("");
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
-  Say("and on Windows 11, add Notepad in Settings > System > Optional features");
+  Say("and on Windows 11, add Notepad in Settings > System > Optional "
+      "features");
   Say("(Settings > Apps > Optional features before Windows 11 version 24H2).");
   Say("On older Windows, rename the originals you kept, notepad.exe.original,");
   Say("back to notepad.exe, as README.txt says.");

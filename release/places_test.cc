@@ -514,7 +514,9 @@ TEST(InstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
     EXPECT_EQ(1, Install()) << place;
     EXPECT_EQ(kNotepad, FakeFileBytes(g_places[place].path)) << place;
     for (int i = 0; i < kMostPlaces; ++i) {
-      EXPECT_EQ(i == place ? kNotepad : i < 2 ? kOlder : "",
+      EXPECT_EQ(i == place ? kNotepad
+                : i < 2    ? kOlder
+                           : "",
                 FakeFileBytes(g_places[i].path))
           << place;
       EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << place;
@@ -568,9 +570,10 @@ TEST(InstallTest, AnEmptyFileLeftBesideAPlaceIsRemoved) {
   FakeFileSystem& fake = ResetWith({"", "", ""});
   MakeFakeFile(g_places[1].fresh, "");
   ASSERT_EQ(0, Install());
-  EXPECT_EQ("Removed C:\\Windows\\System32\\notepad.zarvo-new, an empty file "
-            "that a run cut short left there.",
-            fake.output[0]);
+  EXPECT_EQ(
+      "Removed C:\\Windows\\System32\\notepad.zarvo-new, an empty file "
+      "that a run cut short left there.",
+      fake.output[0]);
   EXPECT_EQ(4u, fake.names.size());
 }
 
@@ -731,9 +734,10 @@ TEST(UninstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
                                       FakeFileBytes(g_places[1].path),
                                       FakeFileBytes(g_places[2].path)}));
   ASSERT_FALSE(fake.errors.empty());
-  EXPECT_EQ("uninstall: C:\\Windows\\System32\\notepad.exe no longer held a "
-            "launcher of this project, so nothing was changed.",
-            fake.errors[0]);
+  EXPECT_EQ(
+      "uninstall: C:\\Windows\\System32\\notepad.exe no longer held a "
+      "launcher of this project, so nothing was changed.",
+      fake.errors[0]);
   EXPECT_EQ(Lines{}, fake.output);
 }
 

@@ -17,10 +17,7 @@ const wchar_t* StartOptionsSubkey() { return kStartOptionsKey + 5; }
 // in either case.
 bool BeginsWithFolded(const wchar_t* text, const wchar_t* start) {
   for (; *start != L'\0'; ++text, ++start) {
-    wchar_t letter = *text >= L'A' && *text <= L'Z'
-                         ? static_cast<wchar_t>(*text - L'A' + L'a')
-                         : *text;
-    if (letter != *start)
+    if (LowerAscii(*text) != *start)
       return false;
   }
   return true;
@@ -33,8 +30,8 @@ const REGSAM kRead = KEY_READ | KEY_WOW64_64KEY;
 // Opens the key, or its |subkey|; gives the result of the open.
 LONG OpenStartOptions(const wchar_t* subkey, HKEY* key) {
   HKEY options;
-  LONG opened =
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, StartOptionsSubkey(), 0, kRead, &options);
+  LONG opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, StartOptionsSubkey(), 0,
+                              kRead, &options);
   if (opened != ERROR_SUCCESS || subkey == NULL) {
     *key = options;
     return opened;

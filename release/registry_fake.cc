@@ -28,9 +28,9 @@ FakeRegistry& ResetFakeRegistry() {
 
 ValueRead ReadStartOption(const wchar_t* subkey, const wchar_t* name,
                           RegistryValue* value) {
-  g_registry.reads.push_back(
-      "ReadStartOption(" + (subkey == NULL ? "NULL" : Narrow(subkey)) + ", " +
-      Narrow(name) + ")");
+  g_registry.reads.push_back("ReadStartOption(" +
+                             (subkey == NULL ? "NULL" : Narrow(subkey)) + ", " +
+                             Narrow(name) + ")");
   if (g_registry.unreadable)
     return kValueUnreadable;
   if (!g_registry.key_exists)

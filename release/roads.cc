@@ -4,13 +4,12 @@
 
 #include "release/files.h"
 #include "release/line.h"
+#include "release/wide.h"
 
 namespace {
 
 wchar_t FoldedLetter(wchar_t letter) {
-  if (letter >= L'A' && letter <= L'Z')
-    return static_cast<wchar_t>(letter - L'A' + L'a');
-  return letter == L'/' ? L'\\' : letter;
+  return letter == L'/' ? L'\\' : LowerAscii(letter);
 }
 
 // Whether |a| and |b| name one path as Windows compares its names: ASCII
@@ -21,15 +20,6 @@ bool SamePath(const wchar_t* a, const wchar_t* b) {
     ++b;
   }
   return *a == *b;
-}
-
-void Copy(wchar_t* to, int size, const wchar_t* from) {
-  int length = 0;
-  while (from[length] != L'\0' && length < size - 1) {
-    to[length] = from[length];
-    ++length;
-  }
-  to[length] = L'\0';
 }
 
 // What a value that switches something on says, as Windows takes it: a
@@ -75,26 +65,21 @@ bool FindFilter(const wchar_t* place, wchar_t* subkey) {
     if (found == kValueUnreadable)
       return false;
     if (found == kValueText && SamePath(path.text, place)) {
-      Copy(subkey, kRegistryTextSize, name);
+      int length = 0;
+      AppendWithin(subkey, kRegistryTextSize, &length, name);
       return true;
     }
   }
 }
 
+// Names in |road| the key of the start options, or its |subkey| where not
+// "": cut short should it not fit.
 void NameKey(Road* road, const wchar_t* subkey) {
-  Copy(road->key, sizeof road->key / sizeof road->key[0], kStartOptionsKey);
-  if (subkey[0] == L'\0')
-    return;
+  const int size = sizeof road->key / sizeof road->key[0];
   int length = 0;
-  while (road->key[length] != L'\0')
-    ++length;
-  road->key[length++] = L'\\';
-  Copy(road->key + length, sizeof road->key / sizeof road->key[0] - length,
-       subkey);
-}
-
-bool IsLauncher(FileKind kind) {
-  return kind == kThisLauncher || kind == kAnotherLauncher;
+  AppendWithin(road->key, size, &length, kStartOptionsKey);
+  if (subkey[0] != L'\0' && AppendWithin(road->key, size, &length, L"\\"))
+    AppendWithin(road->key, size, &length, subkey);
 }
 
 // What opens a .txt file, its name into |name|, a buffer of
@@ -142,7 +127,8 @@ void FindRoad(const wchar_t* place, Road* road) {
     return;
   if (read == kValueText && debugger.text[0] != L'\0') {
     road->kind = kRoadToDebugger;
-    Copy(road->debugger, kRegistryTextSize, debugger.text);
+    int length = 0;
+    AppendWithin(road->debugger, kRegistryTextSize, &length, debugger.text);
     return;
   }
   Switch redirect = ReadSwitch(options, L"AppExecutionAliasRedirect");
@@ -207,8 +193,9 @@ void WarnOfRoadsAround(const Place* places, int count,
       AppendPath(places[i].path);
       AppendText(", the Debugger value that another program left in ");
       AppendPath(road.key);
-      AppendText(". To reach the launcher, remove it, as administrator: reg "
-                 "delete \"");
+      AppendText(
+          ". To reach the launcher, remove it, as administrator: reg "
+          "delete \"");
       AppendPath(road.key);
       AppendText("\" /v Debugger /reg:64 /f");
       EndLine(false);
@@ -226,7 +213,7 @@ void WarnOfRoadsAround(const Place* places, int count,
   FileKind program;
   OpenerKind opener = FindOpener(launcher, name, &program);
   // Through the launcher all is well; where nothing is set, Windows asks.
-  if (opener == kOpenerNone || IsLauncher(program))
+  if (opener == kOpenerNone || IsAnyLauncher(program))
     return;
   AppendText("Note: a .txt file opens with ");
   AppendOpener(opener, name, program);

@@ -12,10 +12,10 @@
 /// through registry.h; what can't be told is said so.
 
 enum RoadKind {
-  kRoadToTheFile,    ///< Windows starts the file in the place
-  kRoadToTheApp,     ///< the Notepad app, while its alias is on
-  kRoadToDebugger,   ///< the command of a Debugger value
-  kRoadUnknown,      ///< can't be told
+  kRoadToTheFile,   ///< Windows starts the file in the place
+  kRoadToTheApp,    ///< the Notepad app, while its alias is on
+  kRoadToDebugger,  ///< the command of a Debugger value
+  kRoadUnknown,     ///< can't be told
 };
 
 struct Road {
@@ -37,12 +37,10 @@ void FindRoad(const wchar_t* place, Road* road);
 /// Says, for set-editor.cmd, what each of the |count| |places| holds, told
 /// apart from |launcher|, with the road into it where Windows starts
 /// something else; then what opens a .txt file.
-void SayPlacesAndRoads(const Place* places, int count,
-                       const wchar_t* launcher);
+void SayPlacesAndRoads(const Place* places, int count, const wchar_t* launcher);
 
 /// Says, for install.cmd once the launcher is in place, each road that
 /// still bypasses it, and what to do about it, a line each.
-void WarnOfRoadsAround(const Place* places, int count,
-                       const wchar_t* launcher);
+void WarnOfRoadsAround(const Place* places, int count, const wchar_t* launcher);
 
 #endif  // ZARVO_RELEASE_ROADS_H_

@@ -61,9 +61,11 @@ struct RoadCase {
 
 // Other tools' Debugger, and the shapes found in the wild.
 const RoadCase kRoadCases[] = {
-    {"no key", [](FakeRegistry&) {},
+    {"no key",
+     [](FakeRegistry&) {},
      {kRoadToTheFile, kRoadToTheFile, kRoadToTheFile}},
-    {"Windows 11's keys, the alias on", WriteAsWindows11,
+    {"Windows 11's keys, the alias on",
+     WriteAsWindows11,
      {kRoadToTheApp, kRoadToTheApp, kRoadToTheApp}},
     {"Windows 11's keys, the alias off",
      [](FakeRegistry& registry) {
@@ -88,7 +90,8 @@ const RoadCase kRoadCases[] = {
        registry.key_exists = true;
        registry.values[L"Debugger"] = FakeText(L"C:\\Tools\\other.exe -z");
      },
-     {kRoadToDebugger, kRoadToDebugger, kRoadToDebugger}, kKey,
+     {kRoadToDebugger, kRoadToDebugger, kRoadToDebugger},
+     kKey,
      L"C:\\Tools\\other.exe -z"},
     // A subkey that names the place decides, not the key itself.
     {"a Debugger in one subkey, beside Windows 11's",
@@ -98,7 +101,8 @@ const RoadCase kRoadCases[] = {
        registry.subkeys[1].second[L"Debugger"] =
            FakeText(L"C:\\Tools\\other.exe");
      },
-     {kRoadToTheApp, kRoadToDebugger, kRoadToTheApp}, kKey + L"\\1",
+     {kRoadToTheApp, kRoadToDebugger, kRoadToTheApp},
+     kKey + L"\\1",
      L"C:\\Tools\\other.exe"},
     {"a filter naming another path: the key itself decides",
      [](FakeRegistry& registry) {
@@ -107,7 +111,8 @@ const RoadCase kRoadCases[] = {
        registry.values[L"Debugger"] = FakeText(L"C:\\Tools\\every.exe");
        registry.subkeys.push_back(AppFilter(L"0", L"C:\\Tools"));
      },
-     {kRoadToDebugger, kRoadToDebugger, kRoadToDebugger}, kKey,
+     {kRoadToDebugger, kRoadToDebugger, kRoadToDebugger},
+     kKey,
      L"C:\\Tools\\every.exe"},
     {"odd letters and slashes, a UseFilter of text, names of any kind",
      [](FakeRegistry& registry) {
@@ -204,7 +209,8 @@ TEST(RoadTest, SaysEachRoadThatBypassesTheLauncherAndTheWayRound) {
              "Windows starts the Notepad app in its place",
              "  C:\\Windows\\SysWOW64\\notepad.exe: this launcher; but "
              "Windows starts C:\\Tools\\other.exe in its place, the Debugger "
-             "of " + Narrow(kKey) + "\\2",
+             "of " +
+                 Narrow(kKey) + "\\2",
              "A .txt file opens with: the app Notepad"}),
       Output());
   GetFakeFileSystem().output.clear();
@@ -216,9 +222,11 @@ TEST(RoadTest, SaysEachRoadThatBypassesTheLauncherAndTheWayRound) {
              "C:\\Windows\\System32\\notepad.exe, not the launcher.",
              "Note: Windows starts C:\\Tools\\other.exe in place of "
              "C:\\Windows\\SysWOW64\\notepad.exe, the Debugger value that "
-             "another program left in " + Narrow(kKey) + "\\2. To reach the "
-             "launcher, remove it, as administrator: reg delete \"" +
-             Narrow(kKey) + "\\2\" /v Debugger /reg:64 /f",
+             "another program left in " +
+                 Narrow(kKey) +
+                 "\\2. To reach the "
+                 "launcher, remove it, as administrator: reg delete \"" +
+                 Narrow(kKey) + "\\2\" /v Debugger /reg:64 /f",
              "  To reach the launcher, turn off Notepad in Settings > Apps >",
              "  Advanced app settings > App execution aliases, or uninstall "
              "the",
@@ -238,13 +246,14 @@ TEST(RoadTest, NamesAnotherProgramThatOpensATextFile) {
   registry.opener_name = L"C:\\Program Files\\Ed\\ed.exe";
   MakeFakeFile(registry.opener_name, "an editor");
   WarnOfRoadsAround(g_places, kMostPlaces, kLauncher);
-  EXPECT_EQ((Lines{"Note: a .txt file opens with C:\\Program Files\\Ed\\ed.exe, "
-                   "not through the launcher.",
-                   "  If that is not your editor, choose your editor (or "
-                   "Notepad) as the",
-                   "  default app for .txt in Settings > Apps > Default "
-                   "apps."}),
-            Output());
+  EXPECT_EQ(
+      (Lines{"Note: a .txt file opens with C:\\Program Files\\Ed\\ed.exe, "
+             "not through the launcher.",
+             "  If that is not your editor, choose your editor (or "
+             "Notepad) as the",
+             "  default app for .txt in Settings > Apps > Default "
+             "apps."}),
+      Output());
 }
 
 TEST(RoadTest, WhatCantBeToldIsSaidAndNothingIsWritten) {
@@ -253,14 +262,16 @@ TEST(RoadTest, WhatCantBeToldIsSaidAndNothingIsWritten) {
   WriteAsWindows11(registry);
   registry.unreadable = true;
   SayPlacesAndRoads(g_places, kMostPlaces, kLauncher);
-  EXPECT_EQ("  C:\\Windows\\notepad.exe: this launcher; what Windows starts "
-            "in its place can't be told",
-            Output()[1]);
+  EXPECT_EQ(
+      "  C:\\Windows\\notepad.exe: this launcher; what Windows starts "
+      "in its place can't be told",
+      Output()[1]);
   GetFakeFileSystem().output.clear();
   WarnOfRoadsAround(g_places, kMostPlaces, kLauncher);
-  EXPECT_EQ("Note: what Windows starts in place of C:\\Windows\\notepad.exe "
-            "can't be told; the launcher is there all the same.",
-            Output()[0]);
+  EXPECT_EQ(
+      "Note: what Windows starts in place of C:\\Windows\\notepad.exe "
+      "can't be told; the launcher is there all the same.",
+      Output()[0]);
   // The fake has no way to write; the files are as they were.
   for (const Place& place : g_places)
     EXPECT_EQ(kThis, FakeFileBytes(place.path));

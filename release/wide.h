@@ -3,7 +3,7 @@
 
 /// The few UTF-16 string operations of zarvo-check.exe, which links no C
 /// runtime: exact, unlike Windows' lstrcmpW, which compares as a language
-/// sorts.
+/// sorts, and bounded where a buffer is.
 
 inline bool EqualWide(const wchar_t* a, const wchar_t* b) {
   while (*a != L'\0' && *a == *b) {
@@ -19,6 +19,30 @@ inline wchar_t* AppendWide(wchar_t* end, const wchar_t* text) {
     *end++ = *text++;
   *end = L'\0';
   return end;
+}
+
+/// Appends |text| to the string of |*length| characters in |buffer|, a
+/// buffer of |size| characters, as far as it fits with its NUL; returns
+/// whether all of it did.
+inline bool AppendWithin(wchar_t* buffer, int size, int* length,
+                         const wchar_t* text) {
+  for (; *text != L'\0'; ++text) {
+    if (*length >= size - 1) {
+      buffer[*length] = L'\0';
+      return false;
+    }
+    buffer[(*length)++] = *text;
+  }
+  buffer[*length] = L'\0';
+  return true;
+}
+
+/// |letter| in lower case where it is an ASCII capital: how Windows' names
+/// compare, as far as this program needs it.
+inline wchar_t LowerAscii(wchar_t letter) {
+  return letter >= L'A' && letter <= L'Z'
+             ? static_cast<wchar_t>(letter - L'A' + L'a')
+             : letter;
 }
 
 #endif  // ZARVO_RELEASE_WIDE_H_

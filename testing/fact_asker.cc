@@ -23,8 +23,8 @@ std::string Bytes(const char* text) {
   std::string bytes;
   for (size_t i = 0; text[i] != '\0'; ++i) {
     if (text[i] == '<' && strlen(text + i) >= 4 && text[i + 3] == '>') {
-      bytes += static_cast<char>(strtol(std::string(text + i + 1, 2).c_str(),
-                                        NULL, 16));
+      bytes += static_cast<char>(
+          strtol(std::string(text + i + 1, 2).c_str(), NULL, 16));
       i += 3;
     } else {
       bytes += text[i];
@@ -64,18 +64,18 @@ int main(int argc, char** argv) {
            MultiByteToWideChar(CP_ACP, 0, argument.c_str(), -1, NULL, 0));
   } else if (fact == "attributes") {
     DWORD attributes = GetFileAttributesA(argument.c_str());
-    printf("%s\n", attributes == INVALID_FILE_ATTRIBUTES ? "none"
+    printf("%s\n", attributes == INVALID_FILE_ATTRIBUTES          ? "none"
                    : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "folder"
-                                                                   : "file");
+                                                                  : "file");
   } else if (fact == "search") {
     DWORD found = SearchPathA(NULL, argument.c_str(), ".exe", sizeof buffer,
                               buffer, NULL);
     printf("%s\n", found == 0 || found >= sizeof buffer ? "none" : buffer);
   } else if (fact == "identity") {
-    HANDLE file = CreateFileA(argument.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                  FILE_SHARE_DELETE,
-                              NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE file =
+        CreateFileA(argument.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    NULL, OPEN_EXISTING, 0, NULL);
     BY_HANDLE_FILE_INFORMATION information;
     if (file == INVALID_HANDLE_VALUE ||
         !GetFileInformationByHandle(file, &information))

@@ -29,7 +29,8 @@ HANDLE Abandon(const wchar_t* name) {
     return NULL;
   HANDLE thread = CreateThread(NULL, 0, TakeAndEnd, mutex, 0, NULL);
   DWORD taken = 1;
-  if (thread == NULL || WaitForSingleObject(thread, INFINITE) != WAIT_OBJECT_0 ||
+  if (thread == NULL ||
+      WaitForSingleObject(thread, INFINITE) != WAIT_OBJECT_0 ||
       !GetExitCodeThread(thread, &taken) || taken != 0) {
     CloseHandle(mutex);
     mutex = NULL;
@@ -43,7 +44,8 @@ HANDLE Abandon(const wchar_t* name) {
 
 int wmain(int argc, wchar_t** argv) {
   bool abandon = argc == 4 && lstrcmpW(argv[1], L"abandon") == 0;
-  if (!abandon && argc != 3 && !(argc == 4 && lstrcmpW(argv[3], L"read") == 0)) {
+  if (!abandon && argc != 3 &&
+      !(argc == 4 && lstrcmpW(argv[3], L"read") == 0)) {
     fprintf(stderr,
             "usage: holder.exe FILE RELEASE [read]\n"
             "       holder.exe abandon MUTEX RELEASE\n");

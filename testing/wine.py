@@ -91,6 +91,8 @@ def is_wine_service(name):
     """Whether |name| is one of Wine's own programs; its server is named
     for its build (wineserver32, wineserver64) where both are installed."""
     return name in WINE_SERVICES or name.startswith("wineserver")
+
+
 # The programs, but for the launcher, that a test's programs start: the
 # editor, the helpers, and Wine's programs that start others (start.exe
 # starts a program named without its path).
@@ -160,10 +162,9 @@ class Wine:
               preexec_fn=None):
         """Starts a Windows program with |loader|, 64-bit Wine's or 32-bit
         Wine's, or the prefix's own, with |environment| added to the
-        prefix's, and |preexec_fn|
-        run in its process first; its output goes to process.output, and
-        with |errors_apart| its error output to process.errors, else to
-        process.output too.
+        prefix's, and |preexec_fn| run in its process first; its output goes
+        to process.output, and with |errors_apart| its error output to
+        process.errors, else to process.output too.
 
         The output goes to a file, not a pipe: programs that Wine starts on
         the side inherit the pipe and would hold it open long after."""
@@ -205,13 +206,19 @@ class Wine:
     def stored(self):
         """ZarvoPath's text as reg query shows it, or None when there is no
         such value."""
-        returncode, output = self.run("reg", "query", KEY, "/v",
-                                      EDITOR_PATH_VALUE)
+        return self.text_value(KEY, "/v", EDITOR_PATH_VALUE)
+
+    def text_value(self, key, *value):
+        """The text of |key|'s value that reg query's |value| arguments name
+        (/v NAME, or /ve for the default one), as it shows it; None when
+        there is no such value. A value that is no REG_SZ fails the test."""
+        returncode, output = self.run("reg", "query", key, *value)
         if returncode != 0:
             return None
+        name = "(Default)" if value == ("/ve",) else value[-1]
         for line in output.splitlines():
             fields = line.strip().split(None, 2)
-            if fields[:2] == [EDITOR_PATH_VALUE, "REG_SZ"]:
+            if fields[:2] == [name, "REG_SZ"]:
                 return fields[2] if len(fields) == 3 else ""
         raise AssertionError("reg query: no REG_SZ in " + output)
 
@@ -220,12 +227,7 @@ class Wine:
         """Lets .txt files open with the class |program_id| of
         HKEY_CLASSES_ROOT, or with nothing for None, for the while; then as
         before."""
-        returncode, output = self.run("reg", "query", r"HKCR\.txt", "/ve")
-        before = None
-        for line in output.splitlines() if returncode == 0 else []:
-            fields = line.split(None, 2)
-            if len(fields) == 3 and fields[1] == "REG_SZ":
-                before = fields[2]
+        before = self.text_value(r"HKCR\.txt", "/ve")
         self.set_text_file_class(program_id)
         try:
             yield
