@@ -67,117 +67,25 @@
 // clang-format on
 
 #include "command/command.h"
-#include "launcher/editor.h"
+#include "release/checks.h"
 #include "release/files.h"
+#include "release/line.h"
 #include "release/places.h"
-#include "release/roads.h"
+#include "release/road_words.h"
 #include "release/wide.h"
 
 namespace {
 
-enum EditorKind {
-  kAnotherProgram = 0,
-  kLauncherProgram = 1,
-  kNoValue = 2,
-  kNoProgram = 3,
-  kNoProgramFile = 4,
-  kUnknownProgram = 5,
-};
-
 const int kWrongUse = 9;
 
-// Whether Windows' start runs |path|: a program file begins with "MZ", and a
-// batch file is run by cmd.
-bool IsProgramFile(const wchar_t* path) {
-  int length = lstrlenW(path);
-  if (length >= 4) {
-    const wchar_t* extension = path + length - 4;
-    if (lstrcmpiW(extension, L".bat") == 0 ||
-        lstrcmpiW(extension, L".cmd") == 0)
-      return true;
-  }
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL,
-                            OPEN_EXISTING, 0, NULL);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  char head[2] = {0, 0};
-  DWORD read = 0;
-  bool program = ReadFile(file, head, sizeof head, &read, NULL) && read == 2 &&
-                 head[0] == 'M' && head[1] == 'Z';
-  CloseHandle(file);
-  return program;
-}
-
-// What the launcher would start from |command|, a buffer of
-// CommandLineBufferSize bytes that holds the stored path.
-EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
-  // As the launcher forms its command, with no file behind the path.
-  if (!FormEditorCommand(command, CommandLineBufferSize, ""))
-    return kNoValue;
-  char program[EditorPathReadSize];
-  if (!FindStartedProgram(command, program, sizeof program))
-    return kNoProgram;
-  wchar_t wide_program[PathLimit];
-  if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program, PathLimit) == 0)
-    return kUnknownProgram;
-  switch (ClassifyFileInOwnView(wide_program, launcher)) {
-    case kThisLauncher:
-    case kAnotherLauncher:
-      return kLauncherProgram;
-    case kAnotherFile:
-      return IsProgramFile(wide_program) ? kAnotherProgram : kNoProgramFile;
-    case kFolder:
-      return kNoProgramFile;
-    case kNoFile:
-      return kNoProgram;
-    default:
-      return kUnknownProgram;
-  }
-}
-
-char g_command[CommandLineBufferSize];
-
-EditorKind ClassifyEditor(const wchar_t* launcher) {
-  HKEY key = NULL;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zarvo", 0, KEY_QUERY_VALUE,
-                    &key) != ERROR_SUCCESS)
-    return kNoValue;
-  bool read = ReadEditorPath(RegQueryValueExA, key, g_command);
-  RegCloseKey(key);
-  return read ? ClassifyStoredPath(g_command, launcher) : kNoValue;
-}
-
-// The path in the narrow characters that the launcher reads it in.
-EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher) {
-  int length = WideCharToMultiByte(CP_ACP, 0, path, -1, g_command,
-                                   EditorPathReadSize, NULL, NULL);
-  return length == 0 ? kNoValue : ClassifyStoredPath(g_command, launcher);
-}
-
-// Fills |places| with Notepad's places: the Windows folder's notepad.exe,
-// System32's and, on 64-bit Windows, SysWOW64's. Returns how many, or 0
-// when their names are too long.
-int FindPlaces(Place* places) {
-  wchar_t folder[kPlacePathSize];
-  // Room for the longest folder's name behind it.
-  const UINT room = kPlacePathSize - 16;
-  UINT length = GetSystemWindowsDirectoryW(folder, room);
-  if (length == 0 || length >= room)
-    return 0;
-  wchar_t* end = folder + length;
-  int count = 0;
-  if (!SetPlace(&places[count++], folder))
-    return 0;
-  AppendWide(end, L"\\System32");
-  if (!SetPlace(&places[count++], folder))
-    return 0;
-  AppendWide(end, L"\\SysWOW64");
-  DWORD attributes = GetFileAttributesW(folder);
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-      !SetPlace(&places[count++], folder))
-    return 0;
-  return count;
+// Says, for a run of |name|, why Notepad's places can't be found.
+void SayPlacesNotFound(const char* name) {
+  BeginErrorLine();
+  AppendText(name);
+  AppendText(
+      ": Notepad's places can't be found: Windows does not tell its folder, "
+      "or gives a path too long to hold them. Nothing was changed.");
+  EndLine();
 }
 
 int Check(int argc, wchar_t** argv) {
@@ -187,8 +95,10 @@ int Check(int argc, wchar_t** argv) {
       (argc == 2 && EqualWide(argv[1], L"uninstall"))) {
     Place places[kMostPlaces];
     int count = FindPlaces(places);
-    if (count == 0)
+    if (count == 0) {
+      SayPlacesNotFound(argc == 2 ? "uninstall" : "install");
       return 1;
+    }
     if (argc == 2)
       return UninstallLauncher(places, count);
     int code = InstallLauncher(argv[2], places, count);
@@ -200,8 +110,10 @@ int Check(int argc, wchar_t** argv) {
     Place places[kMostPlaces];
     int count = FindPlaces(places);
     if (count == 0)
-      return 1;
-    SayPlacesAndRoads(places, count, argv[2]);
+      Say("What Notepad's places hold can't be told: Windows does not tell "
+          "its folder, or gives a path too long to hold them.");
+    else
+      SayPlacesAndRoads(places, count, argv[2]);
     return 0;
   }
   if (argc == 2 && EqualWide(argv[1], L"admin"))

@@ -140,30 +140,6 @@ HANDLE OpenToRead(const wchar_t* path) {
                      NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
 }
 
-void Write(DWORD handle_number, const wchar_t* line) {
-  HANDLE handle = GetStdHandle(handle_number);
-  DWORD written;
-  DWORD mode;
-  // A console shows any letter; elsewhere the text is in the console's code
-  // page, as cmd writes its own.
-  if (GetConsoleMode(handle, &mode)) {
-    WriteConsoleW(handle, line, lstrlenW(line), &written, NULL);
-    WriteConsoleW(handle, L"\r\n", 2, &written, NULL);
-    return;
-  }
-  UINT code_page = GetConsoleOutputCP();
-  if (code_page == 0)
-    code_page = CP_OEMCP;
-  char text[4 * 1024];
-  int length = WideCharToMultiByte(code_page, 0, line, -1, text,
-                                   sizeof text - 2, NULL, NULL);
-  if (length == 0)
-    return;
-  text[length - 1] = '\r';
-  text[length] = '\n';
-  WriteFile(handle, text, length + 1, &written, NULL);
-}
-
 bool SameBytes(const wchar_t* a, const wchar_t* b) {
   HANDLE file_a = OpenToRead(a);
   HANDLE file_b = OpenToRead(b);
@@ -223,7 +199,35 @@ bool MarkForDeletion(HANDLE file, bool marked) {
          Fail();
 }
 
-bool Copy(const wchar_t* from, const wchar_t* to) {
+// Tells which file the open |file| is.
+bool IdentifyOpenFile(HANDLE file, FileId* id) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information))
+    return Fail();
+  id->volume = information.dwVolumeSerialNumber;
+  id->index_high = information.nFileIndexHigh;
+  id->index_low = information.nFileIndexLow;
+  return true;
+}
+
+bool SameFile(const FileId& a, const FileId& b) {
+  return a.volume == b.volume && a.index_high == b.index_high &&
+         a.index_low == b.index_low;
+}
+
+bool Identify(const wchar_t* path, FileId* id) {
+  HANDLE file = CreateFileW(
+      path, FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+      OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return Fail();
+  bool identified = IdentifyOpenFile(file, id);
+  CloseHandle(file);
+  return identified;
+}
+
+bool Copy(const wchar_t* from, const wchar_t* to, FileId* made) {
   HANDLE source = OpenToRead(from);
   if (source == INVALID_HANDLE_VALUE)
     return Fail();
@@ -236,7 +240,7 @@ bool Copy(const wchar_t* from, const wchar_t* to) {
   }
   // Marked at once, the file goes with the handle on every failure below,
   // and with the process should it end meanwhile.
-  bool copied = MarkForDeletion(target, true);
+  bool copied = MarkForDeletion(target, true) && IdentifyOpenFile(target, made);
   while (copied) {
     DWORD read = 0;
     DWORD written = 0;
@@ -267,27 +271,57 @@ bool IsEmpty(const wchar_t* path) {
   return empty;
 }
 
+// Never MOVEFILE_REPLACE_EXISTING: a file that took the name meanwhile
+// stays, and the rename fails.
 bool Rename(const wchar_t* from, const wchar_t* to) {
   return MoveFileExW(from, to, 0) || Fail();
 }
 
-bool Remove(const wchar_t* path) {
-  if (DeleteFileW(path))
-    return true;
-  // A launcher copied in by hand may be read-only, which only keeps it from
-  // being removed: it is removed all the same.
-  DWORD error = GetLastError();
-  DWORD attributes = GetFileAttributesW(path);
-  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-      SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY)) {
-    if (DeleteFileW(path))
-      return true;
-    error = GetLastError();
-    SetFileAttributesW(path, attributes);  // as it was
+// Sets the attributes of the open |file|, the times as they are.
+bool SetAttributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic,
+                                    sizeof basic) != FALSE;
+}
+
+Removal RemoveIdentified(const wchar_t* path, const FileId* id) {
+  // Shared for reading alone: no other program renames, writes or removes
+  // it between the look and the removal.
+  HANDLE file = CreateFileW(
+      path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+      FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+      NULL);
+  if (file == INVALID_HANDLE_VALUE) {
+    Fail();
+    return g_error == ERROR_FILE_NOT_FOUND ? kAnotherFileThere : kRemovalFailed;
   }
-  g_error = error;
-  return false;
+  FileId found;
+  BY_HANDLE_FILE_INFORMATION information;
+  Removal removal = kRemovalFailed;
+  if (!IdentifyOpenFile(file, &found) ||
+      !GetFileInformationByHandle(file, &information)) {
+    Fail();
+  } else if (!SameFile(found, *id)) {
+    removal = kAnotherFileThere;
+  } else if (MarkForDeletion(file, true)) {
+    removal = kRemoved;
+  } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    // A launcher copied in by hand may be read-only, which only keeps it
+    // from being removed: it is removed all the same, or left as it was.
+    DWORD error = g_error;
+    DWORD attributes = information.dwFileAttributes;
+    if (SetAttributes(file, attributes & ~FILE_ATTRIBUTE_READONLY)) {
+      if (MarkForDeletion(file, true))
+        removal = kRemoved;
+      else
+        SetAttributes(file, attributes);
+    }
+    if (removal != kRemoved)
+      g_error = error;
+  }
+  CloseHandle(file);
+  return removal;
 }
 
 }  // namespace
@@ -306,8 +340,12 @@ bool IsEmptyFile(const wchar_t* path) {
   return WithRedirectionOff(IsEmpty, path);
 }
 
-bool CopyToNewFile(const wchar_t* from, const wchar_t* to) {
-  return WithRedirectionOff(Copy, from, to);
+bool IdentifyFile(const wchar_t* path, FileId* id) {
+  return WithRedirectionOff(Identify, path, id);
+}
+
+bool CopyToNewFile(const wchar_t* from, const wchar_t* to, FileId* made) {
+  return WithRedirectionOff(Copy, from, to, made);
 }
 
 bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
@@ -318,24 +356,28 @@ bool RenameFile(const wchar_t* from, const wchar_t* to) {
   return WithRedirectionOff(Rename, from, to);
 }
 
-bool RemoveFile(const wchar_t* path) {
-  return WithRedirectionOff(Remove, path);
+Removal RemoveIdentifiedFile(const wchar_t* path, const FileId& id) {
+  return WithRedirectionOff(RemoveIdentified, path, &id);
 }
 
 FileErrorCode LastFileError() { return g_error; }
 
-bool LockPlaces() {
+Lock LockPlaces() {
   // In the global namespace: runs in other sessions change the same places.
   g_lock = CreateMutexW(NULL, FALSE, L"Global\\ZarvoLauncherPlaces");
-  if (g_lock == NULL)
-    return Fail();
+  if (g_lock == NULL) {
+    Fail();
+    return kLockFailed;
+  }
   // Abandoned: a run ended halfway. What it left is found and removed.
   DWORD waited = WaitForSingleObject(g_lock, kLockWait);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-    return true;
+    return kLocked;
+  if (waited == WAIT_FAILED)
+    Fail();
   CloseHandle(g_lock);
   g_lock = NULL;
-  return false;
+  return waited == WAIT_TIMEOUT ? kLockedElsewhere : kLockFailed;
 }
 
 void UnlockPlaces() {
@@ -346,6 +388,3 @@ void UnlockPlaces() {
 
 bool RunsAsAdministrator() { return IsUserAnAdmin() != FALSE; }
 
-void WriteOutput(const wchar_t* line) { Write(STD_OUTPUT_HANDLE, line); }
-
-void WriteError(const wchar_t* line) { Write(STD_ERROR_HANDLE, line); }

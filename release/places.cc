@@ -28,9 +28,10 @@ struct Failure {
 // What one of the two names beside a place, where a run keeps files for a
 // while, holds once a run has looked and removed what it may.
 enum Beside {
-  kFree,       // nothing
-  kInUse,      // a leftover of an earlier run that can't be removed yet
-  kUnreadable  // a file that can't be read, perhaps as it is in use
+  kFree,        // nothing
+  kInUse,       // a leftover of an earlier run that can't be removed yet
+  kUnreadable,  // a file that can't be read, perhaps as it is in use
+  kChanged,     // a leftover that another file took the place of meanwhile
 };
 
 const int kFresh = 0;
@@ -60,6 +61,7 @@ bool Join(wchar_t* buffer, const wchar_t* folder, const wchar_t* name) {
 void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
                     const wchar_t* const* kept_as, const bool* wrote_fresh) {
   for (int i = 0; i < count; ++i) {
+    BeginErrorLine();
     AppendText("  ");
     AppendPath(places[i].path);
     AppendText(": ");
@@ -78,14 +80,15 @@ void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
       AppendText("; a new copy of the launcher is left as ");
       AppendPath(places[i].fresh);
     }
-    EndLine(true);
+    EndLine();
   }
 }
 
 // Says why |failure|'s step failed, and what to do.
 void ExplainFailure(const Failure& failure, const char* script) {
+  BeginErrorLine();
   if (failure.bytes_differ) {
-    Complain(
+    AppendText(
         "The new file did not read back as the launcher: the disk may be "
         "failing.");
   } else if (failure.changed) {
@@ -94,21 +97,32 @@ void ExplainFailure(const Failure& failure, const char* script) {
         "putting its Notepad back. Run ");
     AppendText(script);
     AppendText(" again to see what it holds now.");
-    EndLine(true);
   } else if (failure.error == kErrorAccessDenied && !RunsAsAdministrator()) {
     AppendText("Windows' folders need administrator rights: right-click ");
     AppendText(script);
-    EndLine(true);
+    EndLine();
     Complain(
         "and choose \"Run as administrator\", or run it from a Command "
         "Prompt");
     Complain("opened as administrator.");
+    return;
+  } else if (failure.error == kErrorSharingViolation ||
+             failure.error == kErrorLockViolation) {
+    AppendText("Another program holds the file open (Windows error ");
+    AppendNumber(failure.error);
+    AppendText("): close it, and run ");
+    AppendText(script);
+    AppendText(" again.");
+  } else if (failure.error == kErrorDiskFull) {
+    AppendText("The disk is full (Windows error ");
+    AppendNumber(failure.error);
+    AppendText(").");
   } else {
     AppendText("The file may be in use, or the disk full (Windows error ");
     AppendNumber(failure.error);
     AppendText(").");
-    EndLine(true);
   }
+  EndLine();
 }
 
 // Finds what an earlier run that was cut short left beside the places: a
@@ -121,6 +135,7 @@ void ExplainFailure(const Failure& failure, const char* script) {
 bool RemoveLeftovers(const Place* places, int count, const char* name,
                      Beside (*beside)[2]) {
   FileKind kinds[kMostPlaces][2];
+  FileId ids[kMostPlaces][2];
   // First only looked at, so that nothing is removed by a run that then
   // stops.
   for (int i = 0; i < count; ++i) {
@@ -129,16 +144,25 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
       FileKind kind = ClassifyFile(leftover, NULL);
       kinds[i][which] = kind;
       beside[i][which] = kind == kUnknownFile ? kUnreadable : kFree;
-      if (kind == kNoFile || IsAnyLauncher(kind) || kind == kUnknownFile ||
-          (kind == kAnotherFile && IsEmptyFile(leftover)))
+      if (kind == kNoFile || kind == kUnknownFile)
         continue;
+      if (IsAnyLauncher(kind) ||
+          (kind == kAnotherFile && IsEmptyFile(leftover))) {
+        // Told which file it is, so that no other is removed in its place.
+        if (!IdentifyFile(leftover, &ids[i][which])) {
+          kinds[i][which] = kUnknownFile;
+          beside[i][which] = kUnreadable;
+        }
+        continue;
+      }
+      BeginErrorLine();
       BeginAbout(name, leftover);
       AppendText(
           " is in the way: it is no launcher of this project. Move it, "
           "and run ");
       AppendText(name);
       AppendText(".cmd again. Nothing was changed.");
-      EndLine(true);
+      EndLine();
       return false;
     }
   }
@@ -150,22 +174,27 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
         continue;
       if (kind == kUnknownFile)
         continue;  // said once the run knows whether it needs the name
-      if (!RemoveFile(leftover)) {
+      Removal removal = RemoveIdentifiedFile(leftover, ids[i][which]);
+      if (removal == kAnotherFileThere) {
+        beside[i][which] = kChanged;
+        Say("", leftover,
+            ", left by an earlier run, was replaced while this run looked at "
+            "it: what is there now is left as it is.");
+      } else if (removal == kRemovalFailed) {
         beside[i][which] = kInUse;
-        AppendText("");
         AppendPath(leftover);
         AppendText(
             ", left by an earlier run, could not be removed yet (Windows "
             "error ");
         AppendNumber(LastFileError());
         AppendText("), perhaps as it runs: it is left for a later run.");
-        EndLine(false);
-        continue;
+        EndLine();
+      } else {
+        Say("Removed ", leftover,
+            IsAnyLauncher(kind)
+                ? ", a launcher that an earlier run left there."
+                : ", an empty file that a run cut short left there.");
       }
-      Say("Removed ", leftover,
-          IsAnyLauncher(kind) ? ", a launcher that an earlier run left there."
-                              : ", an empty file that a run cut short left "
-                                "there.");
     }
   }
   return true;
@@ -189,23 +218,33 @@ void SayWhatIsLeftUnread(const Place* places, int count, Beside (*beside)[2]) {
 bool MayUse(const wchar_t* needed, Beside beside, const char* name) {
   if (beside == kFree)
     return true;
+  BeginErrorLine();
   BeginAbout(name, needed);
-  AppendText(beside == kInUse
-                 ? " is still in use, and this run needs its name: "
-                 : " can't be read, and this run needs its name: ");
-  AppendText("close the program that holds it, or restart Windows, and run ");
+  if (beside == kChanged) {
+    AppendText(" changed while this run looked at it, and this run needs its "
+               "name: ");
+  } else {
+    AppendText(beside == kInUse
+                   ? " is still in use, and this run needs its name: "
+                   : " can't be read, and this run needs its name: ");
+    AppendText(
+        "close the program that holds it, or restart Windows, and ");
+  }
+  AppendText("run ");
   AppendText(name);
   AppendText(".cmd again. Notepad's places were not changed.");
-  EndLine(true);
+  EndLine();
   return false;
 }
 
 // Renames what |path| holds to |aside|, and checks it there again: a place
-// may have changed since it was judged. What is no launcher of this project
-// is renamed back. Fills in |*failure| when this fails, but for its place;
-// sets |*renamed| when the file is at |aside|.
+// may have changed since it was judged. Tells which file it is into
+// |*checked|, so that no other is removed in its place. What is no launcher
+// of this project, or can't be told, is renamed back. Fills in |*failure|
+// when this fails, but for its place; sets |*renamed| when the file is at
+// |aside|.
 bool RenameLauncherAside(const wchar_t* path, const wchar_t* aside,
-                         bool* renamed, Failure* failure) {
+                         FileId* checked, bool* renamed, Failure* failure) {
   failure->bytes_differ = false;
   failure->changed = false;
   if (!RenameFile(path, aside)) {
@@ -213,23 +252,35 @@ bool RenameLauncherAside(const wchar_t* path, const wchar_t* aside,
     return false;
   }
   *renamed = true;
-  if (IsAnyLauncher(ClassifyFile(aside, NULL)))
-    return true;
-  failure->changed = true;
-  failure->what = "no longer held a launcher of this project";
+  if (IsAnyLauncher(ClassifyFile(aside, NULL))) {
+    if (IdentifyFile(aside, checked))
+      return true;
+    failure->error = LastFileError();
+  } else {
+    failure->changed = true;
+    failure->what = "no longer held a launcher of this project";
+  }
   if (RenameFile(aside, path))
     *renamed = false;
   return false;
 }
 
+// Which files a run made or took out in a place, so that it removes those
+// and no others.
+struct Kept {
+  FileId fresh;  // the new launcher it wrote
+  FileId aside;  // what the place held, checked once renamed aside
+};
+
 // Puts |launcher| in |place|, which holds |before|, and sets |*progress| to
-// how far it got. On failure fills in |*failure|, but for its place.
+// how far it got, |*kept| to the files it made and took out. On failure
+// fills in |*failure|, but for its place.
 bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
-                Progress* progress, Failure* failure) {
+                Progress* progress, Kept* kept, Failure* failure) {
   failure->what = "could not be written";
   failure->bytes_differ = false;
   failure->changed = false;
-  if (!CopyToNewFile(launcher, place.fresh)) {
+  if (!CopyToNewFile(launcher, place.fresh, &kept->fresh)) {
     failure->error = LastFileError();
     return false;
   }
@@ -242,8 +293,8 @@ bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
   if (before == kAnotherLauncher) {
     failure->what = "could not be renamed aside";
     bool renamed = false;
-    bool aside =
-        RenameLauncherAside(place.path, place.aside, &renamed, failure);
+    bool aside = RenameLauncherAside(place.path, place.aside, &kept->aside,
+                                     &renamed, failure);
     if (renamed)
       *progress = kOlderAside;
     if (!aside)
@@ -259,20 +310,54 @@ bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
 }
 
 // Undoes what a run did in |place|, which held |before|, the same renames
-// backwards. Returns whether the place holds what it held before. A new
-// launcher that can't be removed afterwards is left beside it, for the next
+// backwards, and removes the new copy of the launcher, the file |fresh|,
+// once it is out of the place. Returns whether the place holds what it held
+// before. A new copy that can't be removed is left beside it, for the next
 // run to remove.
-bool UndoInPlace(const Place& place, FileKind before, Progress progress) {
+bool UndoInPlace(const Place& place, FileKind before, Progress progress,
+                 const FileId& fresh) {
+  if (progress == kUntouched)
+    return true;
   if (progress == kInPlace && !RenameFile(place.path, place.fresh))
     return false;
-  if ((progress == kInPlace || progress == kOlderAside) &&
-      before == kAnotherLauncher && !RenameFile(place.aside, place.path))
-    return false;
-  if (progress != kUntouched && !RemoveFile(place.fresh))
+  bool restored = !((progress == kInPlace || progress == kOlderAside) &&
+                    before == kAnotherLauncher) ||
+                  RenameFile(place.aside, place.path);
+  Removal removal = RemoveIdentifiedFile(place.fresh, fresh);
+  if (removal == kRemovalFailed)
     Complain("install: ", place.fresh,
              ", a new copy of the launcher, is left; the next run removes "
              "it.");
-  return true;
+  else if (removal == kAnotherFileThere)
+    Complain("install: ", place.fresh,
+             " no longer holds the copy of the launcher this run wrote: what "
+             "is there now is left as it is.");
+  return restored;
+}
+
+// Removes the launcher |which| ("it replaced", "taken out"), which a run
+// checked at |aside| as the file |checked|, now that every place is in
+// order; where that can't be done, says what is left there.
+void RemoveTakenOut(const wchar_t* aside, const FileId& checked,
+                    const char* which) {
+  Removal removal = RemoveIdentifiedFile(aside, checked);
+  if (removal == kRemoved)
+    return;
+  AppendText("  ");
+  if (removal == kRemovalFailed) {
+    AppendText("The launcher ");
+    AppendText(which);
+    AppendText(" is in use, and left as ");
+    AppendPath(aside);
+    AppendText("; the next run removes it.");
+  } else {
+    AppendPath(aside);
+    AppendText(" no longer holds the launcher ");
+    AppendText(which);
+    AppendText(": another program put a file there meanwhile, which is left "
+               "as it is.");
+  }
+  EndLine();
 }
 
 // Whether |launcher| is this launcher: a file beside the scripts that is
@@ -319,6 +404,28 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
   return !refused;
 }
 
+// Takes the places' lock for a run of |name|, the script's; says why
+// where it can't.
+bool TakeLock(const char* name) {
+  Lock lock = LockPlaces();
+  if (lock == kLocked)
+    return true;
+  BeginErrorLine();
+  AppendText(name);
+  if (lock == kLockedElsewhere) {
+    AppendText(": another install.cmd or uninstall.cmd is still running");
+  } else {
+    AppendText(
+        ": the lock that keeps its runs apart could not be made (Windows "
+        "error ");
+    AppendNumber(LastFileError());
+    AppendText(")");
+  }
+  AppendText(", so nothing was changed.");
+  EndLine();
+  return false;
+}
+
 int Install(const wchar_t* launcher, const Place* places, int count) {
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
@@ -337,12 +444,14 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
   SayWhatIsLeftUnread(places, count, beside);
 
   Progress progress[kMostPlaces];
+  Kept kept[kMostPlaces];
   Failure failure;
   failure.place = -1;
   for (int i = 0; i < count; ++i) {
     progress[i] = kUntouched;
     if (failure.place < 0 && kinds[i] != kThisLauncher &&
-        !PutInPlace(launcher, places[i], kinds[i], &progress[i], &failure))
+        !PutInPlace(launcher, places[i], kinds[i], &progress[i], &kept[i],
+                    &failure))
       failure.place = i;
   }
 
@@ -355,17 +464,20 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
       wrote_fresh[i] = progress[i] != kUntouched;
     }
     for (int i = failure.place; i >= 0; --i)
-      all_undone = UndoInPlace(places[i], kinds[i], progress[i]) && all_undone;
+      all_undone = UndoInPlace(places[i], kinds[i], progress[i],
+                               kept[i].fresh) &&
+                   all_undone;
+    BeginErrorLine();
     AppendText("install: ");
     AppendPath(places[failure.place].path);
     AppendText(" ");
     AppendText(failure.what);
     if (all_undone) {
       AppendText(", so nothing was changed.");
-      EndLine(true);
+      EndLine();
     } else {
       AppendText(", and this run could not undo all it did. Each place holds:");
-      EndLine(true);
+      EndLine();
       ListEveryPlace(places, count, launcher, kept_as, wrote_fresh);
     }
     ExplainFailure(failure, "install.cmd");
@@ -384,9 +496,8 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
   // Only now is the launcher of another version no longer needed; it was
   // checked once renamed aside.
   for (int i = 0; i < count; ++i) {
-    if (kinds[i] == kAnotherLauncher && !RemoveFile(places[i].aside))
-      Say("  The launcher it replaced is in use, and left as ", places[i].aside,
-          "; the next run removes it.");
+    if (kinds[i] == kAnotherLauncher)
+      RemoveTakenOut(places[i].aside, kept[i].aside, "it replaced");
   }
   return 0;
 }
@@ -429,12 +540,14 @@ int Uninstall(const Place* places, int count) {
   // there again; removed only once every place is free.
   int failed = -1;
   bool renamed = false;
+  FileId taken_out[kMostPlaces];
   Failure failure;
   failure.what = "could not be removed";
   for (int i = 0; i < count && failed < 0; ++i) {
     renamed = false;
     if (aside[i] != NULL &&
-        !RenameLauncherAside(places[i].path, aside[i], &renamed, &failure))
+        !RenameLauncherAside(places[i].path, aside[i], &taken_out[i], &renamed,
+                             &failure))
       failed = i;
   }
   if (failed >= 0) {
@@ -445,6 +558,7 @@ int Uninstall(const Place* places, int count) {
       if (aside[i] != NULL && !RenameFile(aside[i], places[i].path))
         all_undone = false;
     }
+    BeginErrorLine();
     AppendText("uninstall: ");
     AppendPath(places[failed].path);
     AppendText(failure.changed ? " no longer held a launcher of this project"
@@ -453,7 +567,7 @@ int Uninstall(const Place* places, int count) {
                    ? ", so nothing was changed."
                    : ", and this run could not undo all it did. Each place "
                      "holds:");
-    EndLine(true);
+    EndLine();
     if (!all_undone) {
       bool wrote_fresh[kMostPlaces] = {};
       ListEveryPlace(places, count, NULL, aside, wrote_fresh);
@@ -473,9 +587,8 @@ int Uninstall(const Place* places, int count) {
     Say("  ", places[i].path, what);
   }
   for (int i = 0; i < count; ++i) {
-    if (aside[i] != NULL && !RemoveFile(aside[i]))
-      Say("  The launcher taken out is in use, and left as ", aside[i],
-          "; the next run removes it.");
+    if (aside[i] != NULL)
+      RemoveTakenOut(aside[i], taken_out[i], "taken out");
   }
   Say("");
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
@@ -514,24 +627,16 @@ bool SetPlace(Place* place, const wchar_t* folder) {
 }
 
 int InstallLauncher(const wchar_t* launcher, const Place* places, int count) {
-  if (!LockPlaces()) {
-    Complain(
-        "install: another install.cmd or uninstall.cmd is still "
-        "running, so nothing was changed.");
+  if (!TakeLock("install"))
     return 1;
-  }
   int code = Install(launcher, places, count);
   UnlockPlaces();
   return code;
 }
 
 int UninstallLauncher(const Place* places, int count) {
-  if (!LockPlaces()) {
-    Complain(
-        "uninstall: another install.cmd or uninstall.cmd is still "
-        "running, so nothing was changed.");
+  if (!TakeLock("uninstall"))
     return 1;
-  }
   int code = Uninstall(places, count);
   UnlockPlaces();
   return code;

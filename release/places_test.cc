@@ -87,8 +87,9 @@ bool SaysNothingChanged(const Lines& errors) {
 // asked: removing what it took out once all is in place, or looking at a
 // name beside a place that it does not need, which it then leaves.
 bool MayFailUnfelt(const std::string& failed) {
-  return failed.find("RemoveFile(") != std::string::npos ||
-         (failed.find("ClassifyFile(") != std::string::npos &&
+  return failed.find("RemoveIdentifiedFile(") != std::string::npos ||
+         ((failed.find("ClassifyFile(") != std::string::npos ||
+           failed.find("IdentifyFile(") != std::string::npos) &&
           failed.find(".zarvo-") != std::string::npos);
 }
 
@@ -111,6 +112,20 @@ void FailEachStepInTurn(
     const int code = run();
     check(code, before, fake.calls[failing - 1]);
   }
+}
+
+// The number of the step of |run|, from |reset|, that is |call|.
+int StepOf(const std::function<void()>& reset, const std::function<int()>& run,
+           const std::string& call) {
+  reset();
+  run();
+  const Lines& calls = GetFakeFileSystem().calls;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == call)
+      return static_cast<int>(i) + 1;
+  }
+  ADD_FAILURE() << "no step " << call;
+  return 0;
 }
 
 // Whether every name that led to a file before still leads to it, and any
@@ -207,7 +222,7 @@ TEST(InstallTest, RefusesAndChangesNothing) {
         "install: nothing was changed."}},
       {"a place that can't be read",
        {kOlder, "", ""},
-       [](FakeFileSystem& fake) { fake.unreadable.insert(g_places[0].path); },
+       [](FakeFileSystem&) { MakeUnreadable(g_places[0].path); },
        {"install: C:\\Windows\\notepad.exe: what it holds can't be told.",
         "install: nothing was changed."}},
       // Taken for this launcher, it would be put in every place.
@@ -219,7 +234,7 @@ TEST(InstallTest, RefusesAndChangesNothing) {
        {kNotThisLauncher}},
       {"a broken file beside the scripts",
        {"", "", ""},
-       [](FakeFileSystem& fake) { fake.unreadable.insert(kLauncher); },
+       [](FakeFileSystem&) { MakeUnreadable(kLauncher); },
        {kNotThisLauncher}},
       {"no launcher beside the scripts",
        {"", "", ""},
@@ -241,6 +256,11 @@ TEST(InstallTest, RefusesAndChangesNothing) {
        [](FakeFileSystem& fake) { fake.locked_elsewhere = true; },
        {"install: another install.cmd or uninstall.cmd is still running, so "
         "nothing was changed."}},
+      {"a lock that can't be made",
+       {"", "", ""},
+       [](FakeFileSystem& fake) { fake.lock_fails = true; },
+       {"install: the lock that keeps its runs apart could not be made "
+        "(Windows error 5), so nothing was changed."}},
       {"a folder in a place",
        {"", "", ""},
        [](FakeFileSystem& fake) { fake.folders.insert(g_places[1].path); },
@@ -249,9 +269,9 @@ TEST(InstallTest, RefusesAndChangesNothing) {
         "install: nothing was changed."}},
       {"a file that can't be read where the new launcher goes",
        {kThis, "", kThis},
-       [](FakeFileSystem& fake) {
+       [](FakeFileSystem&) {
          MakeFakeFile(g_places[1].fresh, kThis);
-         fake.unreadable.insert(g_places[1].fresh);
+         MakeUnreadable(g_places[1].fresh);
        },
        {"install: C:\\Windows\\System32\\notepad.zarvo-new can't be read, "
         "and this run needs its name: close the program that holds it, or "
@@ -311,6 +331,55 @@ TEST(InstallTest, NamesThePlaceThatCannotBeWrittenAndWhy) {
               fake.errors)
         << administrator;
   }
+}
+
+// Why a step failed, by Windows' error, as the run says it.
+TEST(InstallTest, SaysWhyAStepFailed) {
+  const struct {
+    FileErrorCode error;
+    std::string why;
+  } cases[] = {
+      {32,
+       "Another program holds the file open (Windows error 32): close it, "
+       "and run install.cmd again."},
+      {33,
+       "Another program holds the file open (Windows error 33): close it, "
+       "and run install.cmd again."},
+      {112, "The disk is full (Windows error 112)."},
+      {5, "The file may be in use, or the disk full (Windows error 5)."},
+      {1450, "The file may be in use, or the disk full (Windows error 1450)."},
+  };
+  const auto reset = [] { ResetWith({kOlder, "", ""}); };
+  reset();
+  const int rename = StepOf(reset, Install,
+                            "RenameFile(" + Narrow(g_places[0].path) + ", " +
+                                Narrow(g_places[0].aside) + ")");
+  for (const auto& c : cases) {
+    reset();
+    FakeFileSystem& fake = GetFakeFileSystem();
+    fake.failing_step = rename;
+    fake.failing_error = c.error;
+    EXPECT_EQ(1, Install());
+    EXPECT_EQ((Lines{"install: C:\\Windows\\notepad.exe could not be renamed "
+                     "aside, so nothing was changed.",
+                     c.why}),
+              fake.errors);
+  }
+}
+
+// As a launcher copied in by hand may be: renamed and removed all the same,
+// and the launcher put in its place is not read-only.
+TEST(InstallTest, AReadOnlyLauncherIsReplacedAndRemoved) {
+  FakeFileSystem& fake = ResetWith({kOlder, kThis, ""});
+  fake.read_only.insert(fake.names[g_places[0].path]);
+  fake.read_only.insert(fake.names[g_places[1].path]);
+  EXPECT_EQ(0, Install());
+  EXPECT_EQ(0u, fake.read_only.count(fake.names[g_places[0].path]));
+  EXPECT_EQ(4u, fake.names.size());
+  EXPECT_EQ(0, Uninstall());
+  EXPECT_EQ(Lines{}, fake.errors);
+  EXPECT_EQ(0u, fake.names.count(g_places[1].path));
+  EXPECT_EQ(1u, fake.names.size());
 }
 
 // The starts that each step is made to fail in: free places, launchers of
@@ -395,53 +464,101 @@ TEST(InstallTest, AnUndoThatFailsKeepsTheOlderLauncherAndSaysWhere) {
   EXPECT_EQ(4, undos_failed);
 }
 
-// The same where the first place was free: the run can't take the new
-// launcher out again, and says so rather than that nothing was changed.
-TEST(InstallTest, ANewLauncherHeldOpenInAFreePlaceDuringTheUndo) {
-  FakeFileSystem& fake = ResetWith({"", "", ""});
-  fake.held_once_renamed_to = g_places[0].path;
+// A program opens a place's new launcher as soon as it is there, without
+// sharing, while a later place can't be written: the run can't take it out
+// again, and says so rather than that nothing was changed, and what it
+// kept; the places before it are undone all the same. Once the program is
+// gone, the next run removes the older launcher kept.
+TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
+  const char kNothingInTheOthers[] =
+      "  C:\\Windows\\SysWOW64\\notepad.exe: nothing";
+  const struct {
+    const char* name;
+    std::vector<std::string> held;
+    int held_place;
+    Lines each_place;
+  } cases[] = {
+      {"a free place",
+       {"", "", ""},
+       0,
+       {"  C:\\Windows\\notepad.exe: this launcher",
+        "  C:\\Windows\\System32\\notepad.exe: nothing",
+        kNothingInTheOthers}},
+      {"a launcher of another version",
+       {kOlder, "", ""},
+       0,
+       {"  C:\\Windows\\notepad.exe: this launcher; the launcher it held "
+        "is kept as C:\\Windows\\notepad.zarvo-old",
+        "  C:\\Windows\\System32\\notepad.exe: nothing",
+        kNothingInTheOthers}},
+      {"the second place, the first undone",
+       {kOlder, kOlder, ""},
+       1,
+       {"  C:\\Windows\\notepad.exe: a launcher of another version",
+        "  C:\\Windows\\System32\\notepad.exe: this launcher; the launcher "
+        "it held is kept as C:\\Windows\\System32\\notepad.zarvo-old",
+        kNothingInTheOthers}},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem& fake = ResetWith(c.held);
+    const Place& held = g_places[c.held_place];
+    fake.held_once_renamed_to = held.path;
+    fake.unwritable_folders.insert(kFolders[2]);
+    const Names before = fake.names;
+    EXPECT_EQ(1, Install()) << c.name;
+    EXPECT_EQ(kThis, FakeFileBytes(held.path)) << c.name;
+    EXPECT_EQ(Lines{"install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
+                    "written, and this run could not undo all it did. Each "
+                    "place holds:"} +
+                  c.each_place +
+                  Lines{"The file may be in use, or the disk full (Windows "
+                        "error 5)."},
+              fake.errors)
+        << c.name;
+    // The places before it are as they were.
+    for (int i = 0; i < c.held_place; ++i) {
+      EXPECT_EQ(before.at(g_places[i].path), fake.names[g_places[i].path])
+          << c.name;
+      EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << c.name;
+      EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << c.name;
+    }
+    if (c.held[c.held_place] != kOlder)
+      continue;
+    EXPECT_EQ(before.at(held.path), fake.names[held.aside]) << c.name;
+    fake.held.clear();
+    fake.unwritable_folders.clear();
+    fake.errors.clear();
+    fake.output.clear();
+    EXPECT_EQ(0, Install()) << c.name;
+    EXPECT_EQ("Removed " + Narrow(held.aside) +
+                  ", a launcher that an earlier run left there.",
+              fake.output[0])
+        << c.name;
+    EXPECT_EQ(0u, fake.names.count(held.aside)) << c.name;
+  }
+}
+
+// A place whose launcher can't be put back in the undo, while another place
+// holds a leftover copy of the launcher that a run before this one left:
+// only what this run wrote is said to be its new copy.
+TEST(InstallTest, OnlyTheCopiesThisRunWroteAreSaidToBeLeft) {
+  FakeFileSystem& fake = ResetWith({kThis, kOlder, ""});
+  fake.running.insert(MakeFakeFile(g_places[0].fresh, kThis));
+  fake.held_once_renamed_to = g_places[1].path;
   fake.unwritable_folders.insert(kFolders[2]);
   EXPECT_EQ(1, Install());
-  EXPECT_EQ(kThis, FakeFileBytes(g_places[0].path));
   EXPECT_EQ(
       (Lines{"install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
              "written, and this run could not undo all it did. Each place "
              "holds:",
              "  C:\\Windows\\notepad.exe: this launcher",
-             "  C:\\Windows\\System32\\notepad.exe: nothing",
+             "  C:\\Windows\\System32\\notepad.exe: this launcher; the "
+             "launcher it held is kept as "
+             "C:\\Windows\\System32\\notepad.zarvo-old",
              "  C:\\Windows\\SysWOW64\\notepad.exe: nothing",
              "The file may be in use, or the disk full (Windows error 5)."}),
       fake.errors);
-}
-
-// A program opens the first place's new launcher as soon as it is there,
-// without sharing, while a later place can't be written.
-TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
-  FakeFileSystem& fake = ResetWith({kOlder, "", ""});
-  fake.held_once_renamed_to = g_places[0].path;
-  fake.unwritable_folders.insert(kFolders[2]);
-  const int older = fake.names[g_places[0].path];
-  EXPECT_EQ(1, Install());
-  EXPECT_EQ(older, fake.names[g_places[0].aside]);
-  EXPECT_EQ(
-      (Lines{"install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
-             "written, and this run could not undo all it did. Each place "
-             "holds:",
-             "  C:\\Windows\\notepad.exe: this launcher; the launcher it held "
-             "is kept as C:\\Windows\\notepad.zarvo-old",
-             "  C:\\Windows\\System32\\notepad.exe: nothing",
-             "  C:\\Windows\\SysWOW64\\notepad.exe: nothing",
-             "The file may be in use, or the disk full (Windows error 5)."}),
-      fake.errors);
-
-  // Once the program is gone, the next run finds the older launcher, and
-  // removes it.
-  fake.held.clear();
-  fake.unwritable_folders.clear();
-  fake.errors.clear();
-  EXPECT_EQ(0, Install());
-  EXPECT_EQ(kOldOneRemoved, fake.output[0]);
-  EXPECT_EQ(0u, fake.names.count(g_places[0].aside));
+  EXPECT_EQ(kThis, FakeFileBytes(g_places[0].fresh));
 }
 
 // A copy that reads back other than the launcher, as from a failing disk:
@@ -459,20 +576,6 @@ TEST(InstallTest, ACopyThatReadsBackWrongIsPutNowhere) {
             fake.errors);
 }
 
-// The number of the step of |run|, from |reset|, that is |call|.
-int StepOf(const std::function<void()>& reset, const std::function<int()>& run,
-           const std::string& call) {
-  reset();
-  run();
-  const Lines& calls = GetFakeFileSystem().calls;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i] == call)
-      return static_cast<int>(i) + 1;
-  }
-  ADD_FAILURE() << "no step " << call;
-  return 0;
-}
-
 // An undo that can't remove the new copy it made names it, for the next
 // run to remove.
 TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
@@ -481,7 +584,7 @@ TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
     GetFakeFileSystem().unwritable_folders.insert(kFolders[2]);
   };
   const int removal = StepOf(
-      reset, Install, "RemoveFile(C:\\Windows\\System32\\notepad.zarvo-new)");
+      reset, Install, "RemoveIdentifiedFile(C:\\Windows\\System32\\notepad.zarvo-new)");
   reset();
   FakeFileSystem& fake = GetFakeFileSystem();
   fake.failing_step = removal;
@@ -498,37 +601,172 @@ TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
 
 // Windows puts its Notepad back in a place just before the run renames what
 // it judged to be a launcher there: the run renames it back, undoes the
-// rest, and removes nothing.
-TEST(InstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
-  for (int place = 0; place < 2; ++place) {
-    const auto reset = [] { ResetWith({kOlder, kOlder, ""}); };
+// rest, and removes nothing. Where the Notepad can't be renamed back, as a
+// program holds it from then on, the run says where it is, and not that
+// nothing was changed.
+TEST(ChangedPlaceTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
+  const struct {
+    const char* name;
+    bool install;
+    std::vector<std::string> held;
+    int place;  // the one that changes
+    bool renamed_back;
+    Lines errors;
+  } cases[] = {
+      {"install, the first place",
+       true,
+       {kOlder, kOlder, ""},
+       0,
+       true,
+       {"install: C:\\Windows\\notepad.exe no longer held a launcher of this "
+        "project, so nothing was changed."}},
+      {"install, the second place",
+       true,
+       {kOlder, kOlder, ""},
+       1,
+       true,
+       {"install: C:\\Windows\\System32\\notepad.exe no longer held a "
+        "launcher of this project, so nothing was changed."}},
+      {"uninstall",
+       false,
+       {kThis, kOlder, kThis},
+       1,
+       true,
+       {"uninstall: C:\\Windows\\System32\\notepad.exe no longer held a "
+        "launcher of this project, so nothing was changed."}},
+      {"install, not renamed back",
+       true,
+       {kOlder, kOlder, ""},
+       1,
+       false,
+       {"install: C:\\Windows\\System32\\notepad.exe no longer held a "
+        "launcher of this project, and this run could not undo all it did. "
+        "Each place holds:",
+        "  C:\\Windows\\notepad.exe: a launcher of another version",
+        "  C:\\Windows\\System32\\notepad.exe: nothing; the file it held is "
+        "kept as C:\\Windows\\System32\\notepad.zarvo-old",
+        "  C:\\Windows\\SysWOW64\\notepad.exe: nothing"}},
+      {"uninstall, not renamed back",
+       false,
+       {kThis, kOlder, kThis},
+       1,
+       false,
+       {"uninstall: C:\\Windows\\System32\\notepad.exe no longer held a "
+        "launcher of this project, and this run could not undo all it did. "
+        "Each place holds:",
+        "  C:\\Windows\\notepad.exe: a launcher",
+        "  C:\\Windows\\System32\\notepad.exe: nothing; the file it held is "
+        "kept as C:\\Windows\\System32\\notepad.zarvo-old",
+        "  C:\\Windows\\SysWOW64\\notepad.exe: a launcher"}},
+  };
+  for (const auto& c : cases) {
+    const std::function<int()> run = c.install ? Install : Uninstall;
+    const auto reset = [&] { ResetWith(c.held); };
     reset();  // sets the places' names
-    const int rename = StepOf(reset, Install,
-                              "RenameFile(" + Narrow(g_places[place].path) +
-                                  ", " + Narrow(g_places[place].aside) + ")");
+    const Place& changed = g_places[c.place];
+    const int rename = StepOf(reset, run,
+                              "RenameFile(" + Narrow(changed.path) + ", " +
+                                  Narrow(changed.aside) + ")");
     reset();
     FakeFileSystem& fake = GetFakeFileSystem();
     fake.changing_step = rename;
-    fake.changed_name = g_places[place].path;
+    fake.changed_name = changed.path;
     fake.changed_bytes = kNotepad;
-    EXPECT_EQ(1, Install()) << place;
-    EXPECT_EQ(kNotepad, FakeFileBytes(g_places[place].path)) << place;
+    if (!c.renamed_back)
+      fake.held_once_renamed_to = changed.aside;
+    EXPECT_EQ(1, run()) << c.name;
+    EXPECT_EQ(kNotepad, FakeFileBytes(c.renamed_back ? changed.path
+                                                     : changed.aside))
+        << c.name;
     for (int i = 0; i < kMostPlaces; ++i) {
-      EXPECT_EQ(i == place ? kNotepad
-                : i < 2    ? kOlder
-                           : "",
-                FakeFileBytes(g_places[i].path))
-          << place;
-      EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << place;
-      EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << place;
+      if (i != c.place) {
+        EXPECT_EQ(c.held[i], FakeFileBytes(g_places[i].path)) << c.name;
+        EXPECT_EQ(0u, fake.names.count(g_places[i].aside)) << c.name;
+      }
+      EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << c.name;
     }
-    ASSERT_FALSE(fake.errors.empty()) << place;
-    EXPECT_EQ("install: " + Narrow(g_places[place].path) +
-                  " no longer held a launcher of this project, so nothing "
-                  "was changed.",
-              fake.errors[0])
-        << place;
-    EXPECT_EQ(Lines{}, fake.output) << place;
+    EXPECT_EQ(c.errors + Lines{"Another program changed it while this run "
+                               "went on, such as Windows putting its Notepad "
+                               "back. Run " +
+                               std::string(c.install ? "install" : "uninstall") +
+                               ".cmd again to see what it holds now."},
+              fake.errors)
+        << c.name;
+    EXPECT_FALSE(SaysNothingChanged(fake.errors) && !c.renamed_back)
+        << c.name;
+    EXPECT_EQ(Lines{}, fake.output) << c.name;
+  }
+}
+
+// Another program puts a file at the name beside a place, where the run put
+// what it took out, after the run checked that: the run removes only what
+// it checked, leaves that file, and names it.
+TEST(ChangedPlaceTest, AFileThatTookTheNameOfWhatWasTakenOutIsLeft) {
+  const struct {
+    const char* name;
+    bool install;
+    std::vector<std::string> held;
+    std::string said;
+  } cases[] = {
+      {"install", true, {kOlder, "", ""},
+       "  C:\\Windows\\notepad.zarvo-old no longer holds the launcher it "
+       "replaced: another program put a file there meanwhile, which is left "
+       "as it is."},
+      {"uninstall", false, {kThis, "", ""},
+       "  C:\\Windows\\notepad.zarvo-old no longer holds the launcher taken "
+       "out: another program put a file there meanwhile, which is left as it "
+       "is."},
+  };
+  for (const auto& c : cases) {
+    const std::function<int()> run = c.install ? Install : Uninstall;
+    const auto reset = [&] { ResetWith(c.held); };
+    reset();
+    // Right after the check of what was renamed aside, and before any
+    // step that follows it.
+    const int checked = StepOf(
+        reset, run, "IdentifyFile(" + Narrow(g_places[0].aside) + ")");
+    reset();
+    FakeFileSystem& fake = GetFakeFileSystem();
+    fake.changing_step = checked + 1;
+    fake.changed_name = g_places[0].aside;
+    fake.changed_bytes = "another program's file";
+    EXPECT_EQ(0, run()) << c.name;
+    EXPECT_EQ("another program's file", FakeFileBytes(g_places[0].aside))
+        << c.name;
+    EXPECT_TRUE(Says(fake.output, c.said)) << c.name;
+    EXPECT_EQ(Lines{}, fake.errors) << c.name;
+  }
+}
+
+// The same for a leftover of an earlier run, found at the start: left and
+// named, and the run stops where it needs the name.
+TEST(ChangedPlaceTest, ALeftoverReplacedWhileTheRunLooksIsLeft) {
+  for (bool needed : {false, true}) {
+    const auto reset = [&] {
+      ResetWith({needed ? kOlder : kThis, kThis, kThis});
+      MakeFakeFile(g_places[0].aside, kOlder);
+    };
+    reset();
+    const int removal = StepOf(
+        reset, Install,
+        "RemoveIdentifiedFile(" + Narrow(g_places[0].aside) + ")");
+    reset();
+    FakeFileSystem& fake = GetFakeFileSystem();
+    fake.changing_step = removal;
+    fake.changed_name = g_places[0].aside;
+    fake.changed_bytes = "another program's file";
+    EXPECT_EQ(needed ? 1 : 0, Install()) << needed;
+    EXPECT_EQ("another program's file", FakeFileBytes(g_places[0].aside));
+    EXPECT_EQ("C:\\Windows\\notepad.zarvo-old, left by an earlier run, was "
+              "replaced while this run looked at it: what is there now is "
+              "left as it is.",
+              fake.output[0]);
+    EXPECT_EQ(needed ? Lines{"install: C:\\Windows\\notepad.zarvo-old changed "
+                             "while this run looked at it, and this run needs "
+                             "its name: run install.cmd again. Notepad's "
+                             "places were not changed."}
+                     : Lines{},
+              fake.errors);
   }
 }
 
@@ -538,7 +776,7 @@ TEST(InstallTest, ALeftoverInUseIsLeftUnlessTheRunNeedsItsName) {
   FakeFileSystem& fake = ResetWith({kThis, kThis, kThis});
   fake.running.insert(MakeFakeFile(g_places[0].aside, kOlder));
   MakeFakeFile(g_places[2].fresh, kThis);
-  fake.unreadable.insert(g_places[2].fresh);
+  MakeUnreadable(g_places[2].fresh);
   EXPECT_EQ(0, Install());
   EXPECT_EQ((Lines{"C:\\Windows\\notepad.zarvo-old, left by an earlier run, "
                    "could not be removed yet (Windows error 5), perhaps as it "
@@ -717,30 +955,6 @@ TEST(UninstallTest, ALeftoverThatRunsStopsNeitherInstallNorUninstall) {
   EXPECT_FALSE(Mentions(fake.output, "Removed C:\\Windows\\notepad.zarvo-old"));
 }
 
-TEST(UninstallTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
-  const auto reset = [] { ResetWith({kThis, kOlder, kThis}); };
-  reset();  // sets the places' names
-  const int rename = StepOf(reset, Uninstall,
-                            "RenameFile(" + Narrow(g_places[1].path) + ", " +
-                                Narrow(g_places[1].aside) + ")");
-  reset();
-  FakeFileSystem& fake = GetFakeFileSystem();
-  fake.changing_step = rename;
-  fake.changed_name = g_places[1].path;
-  fake.changed_bytes = kNotepad;
-  EXPECT_EQ(1, Uninstall());
-  EXPECT_EQ((std::vector<std::string>{kThis, kNotepad, kThis}),
-            (std::vector<std::string>{FakeFileBytes(g_places[0].path),
-                                      FakeFileBytes(g_places[1].path),
-                                      FakeFileBytes(g_places[2].path)}));
-  ASSERT_FALSE(fake.errors.empty());
-  EXPECT_EQ(
-      "uninstall: C:\\Windows\\System32\\notepad.exe no longer held a "
-      "launcher of this project, so nothing was changed.",
-      fake.errors[0]);
-  EXPECT_EQ(Lines{}, fake.output);
-}
-
 TEST(UninstallTest, LeavesAFolderInAPlace) {
   FakeFileSystem& fake = ResetWith({kThis, "", ""});
   fake.folders.insert(g_places[2].path);
@@ -756,7 +970,7 @@ TEST(UninstallTest, RefusesAndChangesNothing) {
     Lines errors;
   } cases[] = {
       {"a place that can't be read",
-       [](FakeFileSystem& fake) { fake.unreadable.insert(g_places[1].path); },
+       [](FakeFileSystem&) { MakeUnreadable(g_places[1].path); },
        {"uninstall: C:\\Windows\\System32\\notepad.exe: what it holds can't "
         "be told.",
         "uninstall: nothing was changed."}},
@@ -766,7 +980,8 @@ TEST(UninstallTest, RefusesAndChangesNothing) {
        },
        {"uninstall: C:\\Windows\\SysWOW64\\notepad.exe could not be removed, "
         "so nothing was changed.",
-        "The file may be in use, or the disk full (Windows error 32)."}},
+        "Another program holds the file open (Windows error 32): close it, "
+        "and run uninstall.cmd again."}},
       {"a folder that can't be written, without administrator rights",
        [](FakeFileSystem& fake) {
          fake.unwritable_folders.insert(kFolders[1]);
@@ -782,6 +997,10 @@ TEST(UninstallTest, RefusesAndChangesNothing) {
        [](FakeFileSystem& fake) { fake.locked_elsewhere = true; },
        {"uninstall: another install.cmd or uninstall.cmd is still running, so "
         "nothing was changed."}},
+      {"a lock that can't be made",
+       [](FakeFileSystem& fake) { fake.lock_fails = true; },
+       {"uninstall: the lock that keeps its runs apart could not be made "
+        "(Windows error 5), so nothing was changed."}},
   };
   for (const auto& c : cases) {
     FakeFileSystem& fake = ResetWith({kThis, kOlder, kThis});

@@ -5,12 +5,13 @@
 namespace {
 
 FakeRegistry g_registry;
+// What the last read of a text gave, as Windows' buffer holds it.
+std::wstring g_text;
 
-void CopyText(wchar_t* to, const std::wstring& from) {
-  std::wstring cut = from.substr(0, kRegistryTextSize - 1);
-  for (size_t i = 0; i < cut.size(); ++i)
-    to[i] = cut[i];
-  to[cut.size()] = L'\0';
+// Records |read|; true when it is the one to fail.
+bool Read(const std::string& read) {
+  g_registry.reads.push_back(read);
+  return static_cast<int>(g_registry.reads.size()) == g_registry.failing_read;
 }
 
 }  // namespace
@@ -21,6 +22,8 @@ FakeValue FakeNumber(unsigned long long number) {
 
 FakeValue FakeText(const std::wstring& text) { return {kValueText, 0, text}; }
 
+FakeValue FakeUnreadable() { return {kValueUnreadable, 0, L""}; }
+
 FakeRegistry& ResetFakeRegistry() {
   g_registry = FakeRegistry();
   return g_registry;
@@ -28,10 +31,9 @@ FakeRegistry& ResetFakeRegistry() {
 
 ValueRead ReadStartOption(const wchar_t* subkey, const wchar_t* name,
                           RegistryValue* value) {
-  g_registry.reads.push_back("ReadStartOption(" +
-                             (subkey == NULL ? "NULL" : Narrow(subkey)) + ", " +
-                             Narrow(name) + ")");
-  if (g_registry.unreadable)
+  if (Read("ReadStartOption(" + (subkey == NULL ? "NULL" : Narrow(subkey)) +
+           ", " + Narrow(name) + ")") ||
+      g_registry.unreadable)
     return kValueUnreadable;
   if (!g_registry.key_exists)
     return kValueMissing;
@@ -48,30 +50,49 @@ ValueRead ReadStartOption(const wchar_t* subkey, const wchar_t* name,
   auto found = values->find(name);
   if (found == values->end())
     return kValueMissing;
-  value->number = found->second.number;
-  CopyText(value->text, found->second.text);
-  return found->second.kind;
+  const FakeValue& fake = found->second;
+  if (fake.kind == kValueText) {
+    if (fake.text.size() > static_cast<size_t>(kLongestText))
+      return kValueUnreadable;
+    g_text = fake.text.substr(0, fake.text.find(L'\0'));
+    value->text = g_text.c_str();
+    value->length = static_cast<int>(g_text.size());
+  }
+  value->number = fake.number;
+  return fake.kind;
 }
 
 SubkeyRead StartOptionSubkey(int index, wchar_t* name) {
-  g_registry.reads.push_back("StartOptionSubkey(" + std::to_string(index) +
-                             ")");
-  if (g_registry.unreadable)
+  if (Read("StartOptionSubkey(" + std::to_string(index) + ")") ||
+      g_registry.unreadable)
     return kSubkeysUnreadable;
   if (!g_registry.key_exists ||
       index >= static_cast<int>(g_registry.subkeys.size()))
     return kNoMoreSubkeys;
-  CopyText(name, g_registry.subkeys[index].first);
+  // As Windows lists them: no name has more than 255 characters.
+  const std::wstring& subkey = g_registry.subkeys[index].first;
+  if (subkey.size() >= static_cast<size_t>(kKeyNameSize))
+    return kSubkeysUnreadable;
+  name[subkey.copy(name, kKeyNameSize - 1)] = L'\0';
   return kSubkeyFound;
 }
 
 AliasState NotepadAppAlias() {
-  g_registry.reads.push_back("NotepadAppAlias()");
-  return g_registry.alias;
+  return Read("NotepadAppAlias()") ? kAliasUnknown : g_registry.alias;
 }
 
 OpenerKind TextFileOpener(wchar_t* name) {
-  g_registry.reads.push_back("TextFileOpener()");
-  CopyText(name, g_registry.opener_name);
+  name[0] = L'\0';
+  if (Read("TextFileOpener()"))
+    return kOpenerUnknown;
+  const std::wstring& opener = g_registry.opener_name;
+  if (opener.size() >= static_cast<size_t>(kOpenerNameSize))
+    return kOpenerUnknown;
+  name[opener.copy(name, kOpenerNameSize - 1)] = L'\0';
   return g_registry.opener;
+}
+
+NoOpenWithState NotepadNoOpenWith() {
+  return Read("NotepadNoOpenWith()") ? kOfferUnknown
+                                     : g_registry.no_open_with;
 }

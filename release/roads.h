@@ -1,7 +1,7 @@
 #ifndef ZARVO_RELEASE_ROADS_H_
 #define ZARVO_RELEASE_ROADS_H_
 
-#include "release/places.h"
+#include "release/files.h"
 #include "release/registry.h"
 
 /// The roads into Notepad's places: for each place, what Windows starts when
@@ -9,7 +9,8 @@
 /// Windows 11 the Notepad app takes the starts of the places while its
 /// execution alias is on, and a Debugger value that another tool left takes
 /// them too: the launcher in place is then never started. Only read,
-/// through registry.h; what can't be told is said so.
+/// through registry.h; what can't be told is told so. road_words.h says
+/// what is found.
 
 enum RoadKind {
   kRoadToTheFile,   ///< Windows starts the file in the place
@@ -18,12 +19,19 @@ enum RoadKind {
   kRoadUnknown,     ///< can't be told
 };
 
+/// Room for as much of a Debugger's command as is shown, and its NUL.
+const int kShownTextSize = 512;
+
 struct Road {
   RoadKind kind;
-  /// The key whose values decide the road: the start options' key, or one
-  /// of its subkeys, whose FilterFullPath names the place.
-  wchar_t key[2 * kRegistryTextSize];
-  wchar_t debugger[kRegistryTextSize];  ///< for kRoadToDebugger
+  /// The subkey of the start options' key whose values decide the road,
+  /// the one whose FilterFullPath names the place; "" for the key itself.
+  wchar_t subkey[kKeyNameSize];
+  /// For kRoadToDebugger: the command's first characters, all of them
+  /// where |debugger_length|, its whole length, is less than
+  /// kShownTextSize.
+  wchar_t debugger[kShownTextSize];
+  int debugger_length;
 };
 
 /// Finds the road into the notepad.exe at |place|, as Windows reads its
@@ -31,16 +39,26 @@ struct Road {
 /// than 0), the first subkey whose FilterFullPath names the place (in any
 /// letters, with / or \) decides, else the key itself. There a Debugger
 /// text takes the start, or else AppExecutionAliasRedirect (other than 0)
-/// sends it to the Notepad app while the app's alias is on.
+/// sends it to the Notepad app while the app's alias is on. Any value on
+/// that way that can't be read makes the road one that can't be told.
 void FindRoad(const wchar_t* place, Road* road);
 
-/// Says, for set-editor.cmd, what each of the |count| |places| holds, told
-/// apart from |launcher|, with the road into it where Windows starts
-/// something else; then what opens a .txt file.
-void SayPlacesAndRoads(const Place* places, int count, const wchar_t* launcher);
+/// Whether |a| and |b| are one road: of one kind, and for a Debugger, that
+/// of one key.
+bool SameRoad(const Road& a, const Road& b);
 
-/// Says, for install.cmd once the launcher is in place, each road that
-/// still bypasses it, and what to do about it, a line each.
-void WarnOfRoadsAround(const Place* places, int count, const wchar_t* launcher);
+/// What opens a .txt file.
+struct TextFileRoad {
+  OpenerKind opener;
+  wchar_t name[kOpenerNameSize];
+  /// For kOpenerProgram, what the program is, told apart from the launcher.
+  FileKind program;
+  /// Whether Windows offers Notepad, the launcher in its place, among the
+  /// apps a .txt file may be opened with.
+  NoOpenWithState notepad;
+};
+
+/// Finds what opens a .txt file, told apart from |launcher|.
+void FindTextFileRoad(const wchar_t* launcher, TextFileRoad* road);
 
 #endif  // ZARVO_RELEASE_ROADS_H_

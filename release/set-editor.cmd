@@ -132,8 +132,8 @@ if "%result%"=="2" echo The launcher can't read it, and shows its message.
 if "%result%"=="3" echo It names no program that Windows can start: the launcher shows its
 if "%result%"=="3" echo message.
 if "%result%"=="4" echo It names a file that is no program: the launcher shows its message.
-if "%result%"=="5" goto cannot_check
-for %%C in (0 1 2 3 4) do if "%result%"=="%%C" goto places
+if "%result%"=="5" echo What the launcher starts from it can't be told.
+for %%C in (0 1 2 3 4 5) do if "%result%"=="%%C" goto places
 echo What the launcher starts from it can't be told: zarvo-check.exe ended
 echo with exit code %result%.
 goto places

@@ -120,6 +120,12 @@ REFUSED = [
     pytest.param(CTRL_C + '"%s\\set-editor.cmd" "%s"' % (CRASHES, EDITOR),
                  EDITOR + ": it can't be checked: zarvo-check.exe ended with "
                  "exit code -1073741510", id="beside a checker that crashes"),
+    # It measures the path, and then crashes as it looks at it.
+    pytest.param('set "ZARVO_EXIT_CODE_FITS=0" && ' + CTRL_C +
+                 '"%s\\set-editor.cmd" "%s"' % (CRASHES, EDITOR),
+                 EDITOR + ": what the launcher would start from it can't be "
+                 "told: zarvo-check.exe ended with exit code -1073741510",
+                 id="beside a checker that crashes once the path fits"),
     # What cmd's errorlevel is for a program that won't start differs.
     pytest.param('"%s\\set-editor.cmd" "%s"' % (EMPTY_CHECKER, EDITOR),
                  EDITOR + ": it can't be checked: zarvo-check.exe ended with "
@@ -382,3 +388,18 @@ def test_beside_a_checker_that_crashes_it_tells_nothing(wine, unpacked,
         "",
         "What Notepad's places hold can't be told: zarvo-check.exe ended with",
         "exit code -1073741510."]
+
+
+def test_says_when_what_the_launcher_starts_cannot_be_told(wine, unpacked,
+                                                          places):
+    # The checker answers that it can't tell, and says nothing of the
+    # places.
+    wine.configure(EDITOR)
+    returncode, output, errors = set_editor(
+        wine, 'set "ZARVO_EXIT_CODE_EDITOR=5" && set '
+        '"ZARVO_EXIT_CODE_PLACES=0" && "%s\\set-editor.cmd"' % CRASHES)
+    assert (returncode, errors) == (0, [])
+    assert output == [
+        "ZarvoPath: " + EDITOR,
+        "What the launcher starts from it can't be told.",
+        ""]

@@ -93,6 +93,31 @@ def is_wine_service(name):
     return name in WINE_SERVICES or name.startswith("wineserver")
 
 
+# The names a process bears while Wine's loader starts it, before it takes
+# the name of its program; on a busy machine, for a while.
+LOADER_NAMES = {"wine", "wine64", "wine-preloader", "wine64-preloader"}
+
+
+def program_name(process):
+    """The name of the program that |process| runs: its own, or, while it
+    still bears the name of Wine's loader, that of the program file it has
+    mapped, in lower case; None while it has mapped none yet, or when it
+    ended before it did, and so never ran a program."""
+    if process.name not in LOADER_NAMES:
+        return process.name
+    if process.ended:
+        return None
+    try:
+        maps = Path("/proc/%d/maps" % process.pid).read_text()
+    except OSError:  # ended meanwhile
+        return None
+    for line in maps.splitlines():
+        path = line.split(None, 5)[-1]
+        if path.lower().endswith(".exe"):
+            return os.path.basename(path).lower()
+    return None
+
+
 # The programs, but for the launcher, that a test's programs start: the
 # editor, the helpers, and Wine's programs that start others (start.exe
 # starts a program named without its path).
@@ -396,7 +421,7 @@ class Wine:
             ours |= more
         return [process for process in processes
                 if process.pid in ours and process.pid not in STARTED and
-                not is_wine_service(process.name)]
+                not is_wine_service(program_name(process) or "")]
 
     def prefix_marker(self):
         return b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
@@ -405,9 +430,15 @@ class Wine:
         """The launchers among started(): every process but the editors and
         the programs that the tests start them through. Wine names a process
         after the head of its command line, which for a launcher may be any
-        name: none but the helpers' own are matched."""
-        return [process for process in self.started()
-                if process.name.lower() not in NOT_LAUNCHERS]
+        name: none but the helpers' own are matched. A process that Wine's
+        loader still starts is none of them until it runs its program: it is
+        counted once it does, by that program's name."""
+        launchers = []
+        for process in self.started():
+            name = program_name(process)
+            if name is not None and name.lower() not in NOT_LAUNCHERS:
+                launchers.append(process)
+        return launchers
 
     def running_launcher_files(self):
         """The Windows paths, in lower case, of the files that the launchers

@@ -1,0 +1,112 @@
+// The checks of checks.h with Windows' calls.
+
+#include "release/checks.h"
+
+// clang-format off
+#include "launcher/platform.h"  // <windows.h>, which the others need first
+// clang-format on
+
+#include "command/command.h"
+#include "launcher/editor.h"
+#include "release/files.h"
+#include "release/wide.h"
+
+namespace {
+
+// Whether Windows' start runs |path|, a file: a program file begins with
+// "MZ", and a batch file is run by cmd. Read whatever other programs do with
+// it: one that can't be read can't be told.
+EditorKind ClassifyProgramFile(const wchar_t* path) {
+  int length = lstrlenW(path);
+  if (length >= 4) {
+    const wchar_t* extension = path + length - 4;
+    if (lstrcmpiW(extension, L".bat") == 0 ||
+        lstrcmpiW(extension, L".cmd") == 0)
+      return kAnotherProgram;
+  }
+  HANDLE file = CreateFileW(
+      path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      NULL, OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return kUnknownProgram;
+  char head[2] = {0, 0};
+  DWORD read = 0;
+  bool was_read = ReadFile(file, head, sizeof head, &read, NULL) != FALSE;
+  CloseHandle(file);
+  if (!was_read)
+    return kUnknownProgram;
+  return read == 2 && head[0] == 'M' && head[1] == 'Z' ? kAnotherProgram
+                                                       : kNoProgramFile;
+}
+
+// What the launcher would start from |command|, a buffer of
+// CommandLineBufferSize bytes that holds the stored path.
+EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
+  // As the launcher forms its command, with no file behind the path.
+  if (!FormEditorCommand(command, CommandLineBufferSize, ""))
+    return kNoValue;
+  char program[EditorPathReadSize];
+  if (!FindStartedProgram(command, program, sizeof program))
+    return kNoProgram;
+  wchar_t wide_program[PathLimit];
+  if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program, PathLimit) == 0)
+    return kUnknownProgram;
+  switch (ClassifyFileInOwnView(wide_program, launcher)) {
+    case kThisLauncher:
+    case kAnotherLauncher:
+      return kLauncherProgram;
+    case kAnotherFile:
+      return ClassifyProgramFile(wide_program);
+    case kFolder:
+      return kNoProgramFile;
+    case kNoFile:
+      return kNoProgram;
+    default:
+      return kUnknownProgram;
+  }
+}
+
+// The stored path read, and the command formed from it.
+char g_command[CommandLineBufferSize];
+
+}  // namespace
+
+EditorKind ClassifyEditor(const wchar_t* launcher) {
+  HKEY key = NULL;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zarvo", 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
+    return kNoValue;
+  bool read = ReadEditorPath(RegQueryValueExA, key, g_command);
+  RegCloseKey(key);
+  return read ? ClassifyStoredPath(g_command, launcher) : kNoValue;
+}
+
+EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher) {
+  int length = WideCharToMultiByte(CP_ACP, 0, path, -1, g_command,
+                                   EditorPathReadSize, NULL, NULL);
+  return length == 0 ? kNoValue : ClassifyStoredPath(g_command, launcher);
+}
+
+int FindPlaces(Place* places) {
+  wchar_t folder[kPlacePathSize];
+  // Room for the longest folder's name behind it.
+  const UINT room = kPlacePathSize - 16;
+  UINT length = GetSystemWindowsDirectoryW(folder, room);
+  if (length == 0 || length >= room)
+    return 0;
+  wchar_t* end = folder + length;
+  int count = 0;
+  if (!SetPlace(&places[count++], folder))
+    return 0;
+  AppendWide(end, L"\\System32");
+  if (!SetPlace(&places[count++], folder))
+    return 0;
+  AppendWide(end, L"\\SysWOW64");
+  DWORD attributes = GetFileAttributesW(folder);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      !SetPlace(&places[count++], folder))
+    return 0;
+  return count;
+}
+

@@ -1,0 +1,39 @@
+// zarvo-check.exe's sink for its lines (line.h): its output and error
+// output, a console or a file.
+
+#include <windows.h>
+
+#include "release/line.h"
+
+void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
+  HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD written;
+  DWORD mode;
+  // A console shows any letter; elsewhere the text is in the console's code
+  // page, as cmd writes its own.
+  if (GetConsoleMode(handle, &mode)) {
+    WriteConsoleW(handle, part, lstrlenW(part), &written, NULL);
+    if (line_ends)
+      WriteConsoleW(handle, L"\r\n", 2, &written, NULL);
+    return;
+  }
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page == 0)
+    code_page = CP_OEMCP;
+  // Room for a part of a line (line.cc) in any code page: at most four
+  // bytes a letter, and the line's end.
+  char text[4 * 1024 + 2];
+  int length = 0;
+  if (part[0] != L'\0') {
+    length = WideCharToMultiByte(code_page, 0, part, -1, text,
+                                 sizeof text - 2, NULL, NULL);
+    if (length == 0)
+      return;
+    --length;  // the NUL
+  }
+  if (line_ends) {
+    text[length++] = '\r';
+    text[length++] = '\n';
+  }
+  WriteFile(handle, text, length, &written, NULL);
+}

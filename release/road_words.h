@@ -1,0 +1,31 @@
+#ifndef ZARVO_RELEASE_ROAD_WORDS_H_
+#define ZARVO_RELEASE_ROAD_WORDS_H_
+
+#include "release/places.h"
+#include "release/roads.h"
+
+/// What the release says of the roads into Notepad's places (roads.h), in
+/// lines (line.h): the status view's, beside what each place holds, and
+/// install's notes, a note for each road that bypasses the launcher, with
+/// what to do about it.
+
+/// Says, for the status view, what each of the |count| |places| holds, told
+/// apart from |launcher|, with the road into it where Windows starts
+/// something else; then what opens a .txt file.
+void SayPlacesAndRoads(const Place* places, int count, const wchar_t* launcher);
+
+/// Says, for install once the launcher is in place, each road that still
+/// bypasses it, once, naming the places it takes, and what to do about it.
+void WarnOfRoadsAround(const Place* places, int count, const wchar_t* launcher);
+
+/// Whether Windows' Command Prompt takes |name| between double quotes as it
+/// stands, so that a command printed with it does what it says: no % nor !,
+/// which it expands, no ", which ends the quotes, and nothing but printable
+/// ASCII, which reaches a console or a file unchanged.
+bool QuotesAsItStands(const wchar_t* name);
+
+/// Appends the command that removes |road|'s Debugger value, which needs
+/// QuotesAsItStands(road.subkey).
+void AppendDebuggerRemoval(const Road& road);
+
+#endif  // ZARVO_RELEASE_ROAD_WORDS_H_
