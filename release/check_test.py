@@ -5,7 +5,7 @@ import pefile
 import pytest
 
 from testing import launch_cases
-from testing.release import older_launcher, release_build
+from testing.release import hold, older_launcher, release_build
 from testing.wine import BUILDS, RECORDER, needs_32_bit
 
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
@@ -163,6 +163,18 @@ def test_path_and_editor_tell_a_launch_case(wine, check, case):
         code = 1 if case.back else 0
         assert check("path", case.value, LAUNCHER) == code
         assert check("editor", LAUNCHER) == code
+
+
+@pytest.mark.parametrize("sharing", ["write", "none"])
+def test_a_program_another_holds_open_cannot_be_told(wine, check, sharing):
+    # Being written, or not shared at all, what it is can't be told: never
+    # "no program" (4), which would have set-editor.cmd refuse it for good.
+    let_go = hold(wine, WITH_A_BLANK, *([] if sharing == "none" else
+                                        [sharing]))
+    try:
+        assert check("path", WITH_A_BLANK, LAUNCHER) == 5
+    finally:
+        let_go()
 
 
 def test_editor_without_the_key_is_no_value(wine, check):

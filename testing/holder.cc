@@ -3,10 +3,12 @@
 // nor, unless it shares reading, open it. Or for a run of install.cmd that
 // died while it held the places' lock.
 //
-//   holder.exe FILE RELEASE [read]
+//   holder.exe FILE RELEASE [read|write]
 //   holder.exe abandon MUTEX RELEASE
 //
-// Opens FILE, sharing it for reading with "read", else not at all; or takes
+// Opens FILE, sharing it for reading with "read", else not at all; or opens
+// it for writing with "write", as an editor of it does, sharing it for
+// reading and writing; or takes
 // the mutex MUTEX on a thread that then ends without letting it go, which
 // leaves it abandoned, and keeps a handle to it so that it lives on. Prints
 // "held" once it has, and holds on until the file RELEASE exists, for at
@@ -44,10 +46,11 @@ HANDLE Abandon(const wchar_t* name) {
 
 int wmain(int argc, wchar_t** argv) {
   bool abandon = argc == 4 && lstrcmpW(argv[1], L"abandon") == 0;
-  if (!abandon && argc != 3 &&
-      !(argc == 4 && lstrcmpW(argv[3], L"read") == 0)) {
+  bool read = argc == 4 && lstrcmpW(argv[3], L"read") == 0;
+  bool write = argc == 4 && lstrcmpW(argv[3], L"write") == 0;
+  if (!abandon && argc != 3 && !read && !write) {
     fprintf(stderr,
-            "usage: holder.exe FILE RELEASE [read]\n"
+            "usage: holder.exe FILE RELEASE [read|write]\n"
             "       holder.exe abandon MUTEX RELEASE\n");
     return 1;
   }
@@ -57,9 +60,12 @@ int wmain(int argc, wchar_t** argv) {
     held = Abandon(argv[2]);
     release = argv[3];
   } else {
-    DWORD sharing = argc == 4 ? FILE_SHARE_READ : 0;
-    held = CreateFileW(argv[1], GENERIC_READ, sharing, NULL, OPEN_EXISTING, 0,
-                       NULL);
+    DWORD sharing = read    ? FILE_SHARE_READ
+                    : write ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                            : 0;
+    held = CreateFileW(argv[1], write ? GENERIC_READ | GENERIC_WRITE
+                                      : GENERIC_READ,
+                       sharing, NULL, OPEN_EXISTING, 0, NULL);
     if (held == INVALID_HANDLE_VALUE)
       held = NULL;
     release = argv[2];
