@@ -7,10 +7,11 @@ from pathlib import Path
 import pefile
 import pytest
 
+from testing.display import Display
 from testing.launch_cases import LaunchCase, holds_for
-from testing.release import places_kept
-from testing.wine import NO_32_BIT, ON_32_BIT_WINDOWS, VIEWS, Display, \
-    close_wine, make_wine, needs_32_bit, runs_32_bit_programs
+from testing.places import places_kept
+from testing.prefix import NO_32_BIT, ON_32_BIT_WINDOWS, VIEWS, close_wine, \
+    make_wine, needs_32_bit, runs_32_bit_programs
 
 ROOT = Path(__file__).resolve().parent
 
@@ -47,19 +48,13 @@ def pytest_unconfigure(config):
             % (count, "row" if count == 1 else "rows", NO_32_BIT))
 
 
-RELEASE_TESTS = ROOT / "release"
-
-
 @pytest.hookimpl(tryfirst=True)
 def pytest_collection_modifyitems(config, items):
     """Leaves out a launch case that holds only for a launcher with another
     view of the file system than the one a test's prefix runs: it is run
     where it holds. A prefix of 32-bit Windows runs only the tests marked for
-    it. And leaves out, where 32-bit programs run, the release's
-    tests in the x86_64 prefix: they would run the zip's own 32-bit programs
-    a second time, under an id that names another build. Where they don't
-    run, the x86_64 prefix runs the x86-64 build of the same sources in
-    their place (testing/release.py), and its ids say so.
+    it. (The release's tests run in the prefix of one build: their own
+    fixture, release/conftest.py.)
 
     The tests of one prefix and one module go to one worker of pytest-xdist
     together (--dist loadgroup), so that each worker makes few prefixes."""
@@ -76,10 +71,6 @@ def pytest_collection_modifyitems(config, items):
             left_out.append(item)
         elif params.get("wine") == ON_32_BIT_WINDOWS and \
                 not item.get_closest_marker("also_on_32_bit_windows"):
-            left_out.append(item)
-        elif params.get("wine") == "x86_64" and \
-                RELEASE_TESTS in Path(str(item.fspath)).parents and \
-                runs_32_bit_programs():
             left_out.append(item)
     if left_out:
         config.hook.pytest_deselected(items=left_out)
@@ -110,6 +101,23 @@ def display(tmp_path_factory):
     display.close()
 
 
+@pytest.fixture(scope="session")
+def prefixes(tmp_path_factory, display):
+    """Gives the scratch prefix of a kind, made the first time it is asked
+    for, one for all the tests of this process; closes them at the end."""
+    made = {}
+
+    def prefix(kind):
+        if kind not in made:
+            made[kind] = make_wine(
+                tmp_path_factory.mktemp("wine-" + kind) / "prefix", display,
+                kind)
+        return made[kind]
+    yield prefix
+    for wine in made.values():
+        close_wine(wine)
+
+
 # Where 32-bit programs run, the i686 tests must run: a prefix that can't be
 # made fails them.
 # A prefix of 32-bit Windows runs the tests marked also_on_32_bit_windows
@@ -118,15 +126,11 @@ def display(tmp_path_factory):
     pytest.param("i686", marks=needs_32_bit),
     "x86_64",
     pytest.param(ON_32_BIT_WINDOWS, marks=needs_32_bit)])
-def wine(request, tmp_path_factory, display):
+def wine(request, prefixes):
     """A scratch prefix of one kind, named in the test's id: the launcher of
     one build in C:\\zarvo, on 64-bit Windows or, for i686, on 32-bit
     Windows too."""
-    kind = request.param
-    wine = make_wine(tmp_path_factory.mktemp("wine-" + kind) / "prefix",
-                     display, kind)
-    yield wine
-    close_wine(wine)
+    return prefixes(request.param)
 
 
 @pytest.fixture(autouse=True)

@@ -10,6 +10,7 @@ import pytest
 import unicorn
 
 from testing import emulator
+from testing.launcher_facts import LAUNCHER
 
 TABLE = Path(__file__).resolve().parent.parent / "testing" / \
     "call_facts.txt"
@@ -121,7 +122,8 @@ def test_the_model_gives_what_windows_gives(pe, fact, argument, result):
 # volume and index that identify a file.
 WINE_FACTS = [(fact, argument, wine) for fact, argument, _, wine in FACTS
               if fact != "identity" or wine == "none"]
-ASKER = "C:\\zarvo\\notepad.exe"
+# The asker runs as the launcher, under its own name.
+ASKER = LAUNCHER
 
 
 @pytest.fixture(scope="module")

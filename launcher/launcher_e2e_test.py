@@ -4,17 +4,17 @@ Each test runs for both builds of notepad.exe, made from the same sources:
 the i686 one, the deliverable, in a WoW64 prefix where this machine runs
 32-bit programs, and the x86-64 one everywhere. It runs against the real
 registry, a real process start and a real message box on an Xvfb display;
-testing/wine.py has the prefix and the helpers.
+testing/prefix.py has the prefix and the helpers.
 """
 
 import pytest
 
 from testing import launch_cases
-from testing.cases import MESSAGE, MESSAGE_CAPTION, \
+from testing.launcher_facts import LAUNCHER, MESSAGE, MESSAGE_CAPTION, \
     STARTS_BEYOND_THE_TABLE, SW_SHOWNORMAL
-from testing.release import places_kept
-from testing.wine import LAUNCHER, RECORDER, SLOW_START, WINE32, WINE64, \
-    needs_32_bit, wait_until
+from testing.places import places_kept
+from testing.prefix import RECORDER, WINE32, WINE64, needs_32_bit
+from testing.wait import SLOW_START, wait_until
 
 
 # What runs in a prefix of 32-bit Windows too, where 32-bit programs run:

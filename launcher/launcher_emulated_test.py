@@ -11,7 +11,7 @@ whole trace of calls, arguments included.
 import pytest
 
 from testing import emulator, launch_cases
-from testing.cases import (EDITOR_KEY, EDITOR_PATH_VALUE, MESSAGE,
+from testing.launcher_facts import (EDITOR_KEY, EDITOR_PATH_VALUE, MESSAGE,
                            MESSAGE_CAPTION, STARTS_BEYOND_THE_TABLE,
                            SW_SHOWNORMAL)
 

@@ -4,9 +4,9 @@ shape, and its answers under Wine, where the scripts' tests don't reach."""
 import pefile
 import pytest
 
+from release.unpacked import hold, older_launcher, release_build
 from testing import launch_cases
-from testing.release import hold, older_launcher, release_build
-from testing.wine import BUILDS, RECORDER, needs_32_bit
+from testing.prefix import BUILDS, RECORDER, needs_32_bit
 
 CHECK = "C:\\zarvo\\check\\zarvo-check.exe"
 LAUNCHER = "C:\\zarvo\\check\\notepad.exe"
@@ -63,30 +63,53 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
 
 @pytest.fixture(scope="module")
 def check(wine):
-    """The release's zarvo-check.exe and notepad.exe side by side, a
-    launcher of another version, programs with some of the launcher's names,
-    a batch file, and a program with a blank in its path beside a launcher
-    that the first head would find."""
+    """The release's zarvo-check.exe and notepad.exe side by side. Gives a
+    function that runs the checker with its arguments, having first made
+    the files of |files| (MADE) that are not there yet, and gives its exit
+    code; its make() makes one such file."""
     wine.install("zarvo-check.exe", CHECK, release_build())
     wine.install("notepad.exe", LAUNCHER, release_build())
-    wine.install("notepad.exe", OTHER_BUILD,
-                 "x86_64" if release_build() == "i686" else "i686")
     launcher = wine.host_path(LAUNCHER).read_bytes()
-    files = {OLDER: older_launcher(launcher), BATCH: b"@echo off\r\n",
-             LAST_BYTE: launcher[:-1] + bytes([launcher[-1] ^ 1]),
-             PLANTED: launcher,
-             WITH_A_BLANK: wine.host_path(RECORDER).read_bytes()}
-    for kind, (old, new) in NAMES_IN_COMMON.items():
-        files[names_in_common(kind)] = with_names(launcher, old, new)
-    for path, data in files.items():
-        wine.host_path(path).parent.mkdir(parents=True, exist_ok=True)
-        wine.host_path(path).write_bytes(data)
 
-    def run(*args):
+    def make(path):
+        host = wine.host_path(path)
+        if not host.exists():
+            host.parent.mkdir(parents=True, exist_ok=True)
+            host.write_bytes(MADE[path](wine, launcher))
+
+    def run(*args, files=()):
+        for path in files:
+            make(path)
         returncode, output = wine.run(CHECK, *args)
         assert output == ""
         return returncode
+    run.make = make
     return run
+
+
+BATCH = "C:\\zarvo\\check\\ed.cmd"
+WITH_A_BLANK = "C:\\zarvo\\check\\My Editor\\rec.exe"
+PLANTED = "C:\\zarvo\\check\\My.exe"
+
+# How each file that a row reads is made, from the launcher's bytes: a
+# launcher of another version, the launcher but for its last byte, the
+# other build's launcher, programs with some of the launcher's names, a
+# batch file, and a program with a blank in its path, beside which PLANTED
+# is a launcher that the path's first head would find.
+MADE = {
+    OLDER: lambda wine, launcher: older_launcher(launcher),
+    LAST_BYTE: lambda wine, launcher: launcher[:-1] + bytes([launcher[-1] ^
+                                                             1]),
+    OTHER_BUILD: lambda wine, launcher: (
+        BUILDS / ("x86_64" if release_build() == "i686" else "i686") /
+        "notepad.exe").read_bytes(),
+    BATCH: lambda wine, launcher: b"@echo off\r\n",
+    PLANTED: lambda wine, launcher: launcher,
+    WITH_A_BLANK: lambda wine, launcher: wine.host_path(RECORDER).read_bytes(),
+    **{names_in_common(kind): (lambda wine, launcher, old=old, new=new:
+                               with_names(launcher, old, new))
+       for kind, (old, new) in NAMES_IN_COMMON.items()},
+}
 
 
 # (case, FILE, LAUNCHER, exit code)
@@ -112,12 +135,9 @@ FILES = [
                          [case[1:] for case in FILES],
                          ids=[case[0] for case in FILES])
 def test_file_says_what_a_file_is(wine, check, path, launcher, code):
-    assert check("file", path, launcher) == code
+    assert check("file", path, launcher,
+                 files=[path] if path in MADE else []) == code
 
-
-BATCH = "C:\\zarvo\\check\\ed.cmd"
-WITH_A_BLANK = "C:\\zarvo\\check\\My Editor\\rec.exe"
-PLANTED = "C:\\zarvo\\check\\My.exe"
 
 # (case, ZarvoPath or None, exit code): what the launcher would start.
 VALUES = [
@@ -137,7 +157,9 @@ VALUES = [
 def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
                                                           code):
     wine.configure(value)
-    assert check("editor", LAUNCHER) == code
+    files = [path for path in MADE if path == value] + \
+        ([PLANTED] if value == WITH_A_BLANK else [])
+    assert check("editor", LAUNCHER, files=files) == code
     if value is not None:
         assert check("path", value, LAUNCHER) == code
 
@@ -169,6 +191,7 @@ def test_path_and_editor_tell_a_launch_case(wine, check, case):
 def test_a_program_another_holds_open_cannot_be_told(wine, check, sharing):
     # Being written, or not shared at all, what it is can't be told: never
     # "no program" (4), which would have set-editor.cmd refuse it for good.
+    check.make(WITH_A_BLANK)
     let_go = hold(wine, WITH_A_BLANK, *([] if sharing == "none" else
                                         [sharing]))
     try:

@@ -1,11 +1,15 @@
-"""The release, packed once for the tests that look at it, from the programs
-that scripts/build-windows.sh built, as scripts/package.sh packs them; no
-test installs or builds anything."""
+"""The release's tests: the zip packed once, from the programs that
+scripts/build-windows.sh built, as scripts/package.sh packs them, and
+unpacked once into the prefix of the one build they run: the zip's own,
+where 32-bit programs run, and elsewhere the x86-64 build of the same
+sources (unpacked.py). No test installs or builds anything."""
 
 import subprocess
 from pathlib import Path
 
 import pytest
+
+from release.unpacked import FOLDER, release_build, unpack
 
 ROOT = Path(__file__).resolve().parent.parent
 BUILT = ROOT / "build" / "i686"
@@ -34,3 +38,18 @@ def pack():
 def packed(tmp_path_factory):
     """The release's zip, and what packing it printed."""
     return pack_into(tmp_path_factory.mktemp("dist"))
+
+
+@pytest.fixture(scope="session", params=[release_build()])
+def wine(request, prefixes):
+    """The prefix of the build whose programs the release's tests run,
+    named in their ids."""
+    return prefixes(request.param)
+
+
+@pytest.fixture(scope="session")
+def launcher_bytes(wine, packed):
+    """The release unpacked into FOLDER, once for all the release's tests;
+    gives the bytes of its notepad.exe."""
+    unpack(wine, packed[0])
+    return wine.host_path(FOLDER + "\\notepad.exe").read_bytes()

@@ -12,12 +12,12 @@ import subprocess
 
 import pytest
 
-from testing.cases import SW_SHOWNORMAL
-from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, \
-    abandon_lock, fill, finish_in_cmd, hold, holding, older_launcher, \
-    run_in_cmd, start_in_cmd, unpack
-from testing.wine import RECORDER, SLOW_START, WINE32, WINE64, needs_32_bit, \
-    wait_until
+from release.unpacked import CMD, CMD32, FOLDER, PAUSE, abandon_lock, \
+    finish_in_cmd, hold, older_launcher, run_in_cmd, start_in_cmd
+from testing.launcher_facts import SW_SHOWNORMAL
+from testing.places import PLACES, fill, holding
+from testing.prefix import RECORDER, WINE32, WINE64, needs_32_bit
+from testing.wait import SLOW_START, wait_until
 
 INSTALL = FOLDER + "\\install.cmd"
 UNINSTALL = FOLDER + "\\uninstall.cmd"
@@ -30,13 +30,6 @@ NO_EDITOR_HINT = [
 
 CMDS = [pytest.param(CMD, id="64-bit cmd"),
         pytest.param(CMD32, id="32-bit cmd", marks=needs_32_bit)]
-
-
-@pytest.fixture(scope="module")
-def launcher_bytes(wine, packed):
-    """The release unpacked; gives the bytes of its notepad.exe."""
-    unpack(wine, packed[0])
-    return wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
 
 
 @pytest.fixture(scope="module")
@@ -73,7 +66,7 @@ def test_refuses_wines_own_notepad_and_changes_nothing(
     assert (returncode, output) == (1, []), errors
     for place in PLACES:
         assert "install: %s holds another program, such as Windows' own" \
-            % NAMED[place] in errors
+            % PLACES[place] in errors
     assert "Notepad in Settings > System > Optional features (Settings >" \
         in errors
     assert holding(wine) == wines_notepad
@@ -89,7 +82,7 @@ def test_refuses_another_program_in_one_place(
     returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
     assert (returncode, output) == (1, [])
     assert errors[0] == "install: %s holds another program, such as " \
-        "Windows' own" % NAMED["System32"], errors
+        "Windows' own" % PLACES["System32"], errors
     assert "install: nothing was changed." in errors
     assert holding(wine) == held
 
@@ -98,7 +91,7 @@ def installed(wine, how):
     """What install.cmd says when it has put the launcher in every place,
     |how| each was filled."""
     return ["Zarvo Launcher is in Notepad's places:"] + [
-        "  %s: this launcher, %s" % (NAMED[place], how) for place in PLACES]
+        "  %s: this launcher, %s" % (PLACES[place], how) for place in PLACES]
 
 
 @pytest.mark.parametrize("cmd", CMDS)
@@ -111,10 +104,14 @@ def test_fills_free_places_and_a_second_run_changes_nothing(
         0, installed(wine, "put there now") + NO_EDITOR_HINT, [])
     assert holding(wine) == everywhere(launcher_bytes)
 
+    # The second run touches no place: each holds the very file it held.
+    files = {place: file_of(wine, path) for place, path in PLACES.items()}
     wine.configure(RECORDER)
     assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
         0, installed(wine, "as it was"), [])
     assert holding(wine) == everywhere(launcher_bytes)
+    assert {place: file_of(wine, path)
+            for place, path in PLACES.items()} == files
 
 
 @pytest.mark.parametrize("cmd", CMDS)
@@ -127,10 +124,10 @@ def test_replaces_a_launcher_of_another_version(
     assert (returncode, errors) == (0, [])
     assert output[1:] == [
         "  %s: this launcher, in place of one of another version"
-        % NAMED["notepad"],
+        % PLACES["notepad"],
         "  %s: this launcher, in place of one of another version"
-        % NAMED["System32"],
-        "  %s: this launcher, put there now" % NAMED["SysWOW64"]]
+        % PLACES["System32"],
+        "  %s: this launcher, put there now" % PLACES["SysWOW64"]]
     assert holding(wine) == everywhere(launcher_bytes)
 
 
@@ -148,7 +145,7 @@ def test_a_place_that_cannot_be_written_leaves_every_place_as_it_was(
     # Wine's user is an administrator: not sent to get the rights.
     assert errors == [
         "install: %s could not be written, so nothing was changed."
-        % NAMED[failing],
+        % PLACES[failing],
         "The file may be in use, or the disk full (Windows error 5)."]
     assert holding(wine) == held
 
@@ -164,9 +161,9 @@ def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
     assert (returncode, errors) == (0, [])
     assert output[:4] == [
         "Notepad's places:",
-        "  %s: nothing; the launcher was removed" % NAMED["notepad"],
-        "  %s: nothing; the launcher was removed" % NAMED["System32"],
-        "  %s: left as it is: another program" % NAMED["SysWOW64"]]
+        "  %s: nothing; the launcher was removed" % PLACES["notepad"],
+        "  %s: nothing; the launcher was removed" % PLACES["System32"],
+        "  %s: left as it is: another program" % PLACES["SysWOW64"]]
     assert "and on Windows 11, add Notepad in Settings > System > Optional " \
         "features" in output
     assert holding(wine) == {"notepad": None, "System32": None,
@@ -175,8 +172,8 @@ def test_uninstall_removes_launchers_of_any_version_and_nothing_else(
     # Again: nothing left to remove.
     returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
     assert (returncode, errors) == (0, [])
-    assert output[1:3] == ["  %s: nothing" % NAMED["notepad"],
-                           "  %s: nothing" % NAMED["System32"]]
+    assert output[1:3] == ["  %s: nothing" % PLACES["notepad"],
+                           "  %s: nothing" % PLACES["System32"]]
 
 
 @pytest.mark.parametrize("cmd", CMDS)
@@ -191,7 +188,7 @@ def test_uninstall_names_a_launcher_it_cannot_remove_and_changes_nothing(
         returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
     assert (returncode, output) == (1, [])
     assert errors[0] == "uninstall: %s could not be removed, so nothing was " \
-        "changed." % NAMED[failing], errors
+        "changed." % PLACES[failing], errors
     assert holding(wine) == held
 
 
@@ -265,7 +262,7 @@ def test_places_that_are_one_file_are_never_written_through(
         returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
     assert (returncode, output) == (1, [])
     assert errors[0] == "install: %s could not be written, so nothing was " \
-        "changed." % NAMED["SysWOW64"], errors
+        "changed." % PLACES["SysWOW64"], errors
     assert holding(wine) == held
     for path in (PLACES["notepad"], PLACES["System32"], outside):
         assert file_of(wine, path) == older_file, path
@@ -284,18 +281,6 @@ def test_places_that_are_one_file_are_never_written_through(
 
 
 @pytest.mark.parametrize("cmd", CMDS)
-def test_a_second_install_touches_no_place_in_order(
-        wine, launcher_bytes, places, cmd):
-    fill(wine, everywhere(None))
-    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd)[0] == 0
-    files = {place: file_of(wine, path) for place, path in PLACES.items()}
-    assert run_in_cmd(wine, '"%s"' % INSTALL, cmd) == (
-        0, installed(wine, "as it was"), [])
-    assert {place: file_of(wine, path)
-            for place, path in PLACES.items()} == files
-
-
-@pytest.mark.parametrize("cmd", CMDS)
 def test_a_launcher_held_open_stops_the_run_and_changes_nothing(
         wine, launcher_bytes, places, cmd):
     older = older_launcher(launcher_bytes)
@@ -307,13 +292,13 @@ def test_a_launcher_held_open_stops_the_run_and_changes_nothing(
         returncode, output, errors = run_in_cmd(wine, '"%s"' % INSTALL, cmd)
         assert (returncode, output) == (1, [])
         assert errors[0] == "install: %s could not be renamed aside, so " \
-            "nothing was changed." % NAMED["System32"], errors
+            "nothing was changed." % PLACES["System32"], errors
         assert holding(wine) == held
 
         returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
         assert (returncode, output) == (1, [])
         assert errors[0] == "uninstall: %s could not be removed, so nothing " \
-            "was changed." % NAMED["System32"], errors
+            "was changed." % PLACES["System32"], errors
         assert holding(wine) == held
     finally:
         let_go()
@@ -324,7 +309,7 @@ def test_a_launcher_held_open_stops_the_run_and_changes_nothing(
         returncode, output, errors = run_in_cmd(wine, '"%s"' % UNINSTALL, cmd)
         assert (returncode, output) == (1, [])
         assert errors == [
-            "uninstall: %s: what it holds can't be told." % NAMED["SysWOW64"],
+            "uninstall: %s: what it holds can't be told." % PLACES["SysWOW64"],
             "uninstall: nothing was changed."]
         assert holding(wine) == held
     finally:
@@ -383,8 +368,8 @@ def test_installs_started_at_once_each_do_all_or_nothing(
         assert [result[0] for result in results] == [0, 0], results
         assert holding(wine) == everywhere(launcher_bytes)
         assert sorted(result[1][1] for result in results) == sorted([
-            "  %s: this launcher, as it was" % NAMED["notepad"],
-            "  %s: this launcher, %s" % (NAMED["notepad"], "put there now"
+            "  %s: this launcher, as it was" % PLACES["notepad"],
+            "  %s: this launcher, %s" % (PLACES["notepad"], "put there now"
                                          if before is None else
                                          "in place of one of another version"),
         ]), results
@@ -603,8 +588,8 @@ def test_without_syswow64_two_places_are_filled(wine, launcher_bytes, places):
     assert returncode == 0, output
     assert output.splitlines() == [
         "Zarvo Launcher is in Notepad's places:",
-        "  %s: this launcher, put there now" % NAMED["notepad"],
-        "  %s: this launcher, put there now" % NAMED["System32"]]
+        "  %s: this launcher, put there now" % PLACES["notepad"],
+        "  %s: this launcher, put there now" % PLACES["System32"]]
     assert holding(wine) == {"notepad": launcher_bytes,
                              "System32": launcher_bytes,
                              "SysWOW64": None}

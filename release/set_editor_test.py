@@ -9,10 +9,12 @@ break careless batch files.
 
 import pytest
 
-from testing.cases import SW_SHOWNORMAL
-from testing.release import CMD, CMD32, FOLDER, NAMED, PAUSE, PLACES, fill, \
-    older_launcher, run_in_cmd, unpack
-from testing.wine import LAUNCHER, SLOW_START, needs_32_bit
+from release.unpacked import CMD, CMD32, FOLDER, PAUSE, older_launcher, \
+    run_in_cmd
+from testing.launcher_facts import LAUNCHER, SW_SHOWNORMAL
+from testing.places import PLACES, fill
+from testing.prefix import needs_32_bit
+from testing.wait import SLOW_START
 
 SCRIPT = FOLDER + "\\set-editor.cmd"
 EDITOR = "C:\\Tools\\My Editor\\rec.exe"
@@ -31,10 +33,8 @@ CTRL_C = 'set "ZARVO_EXIT_CODE=C000013A" && '
 
 
 @pytest.fixture(scope="module")
-def unpacked(wine, packed):
+def unpacked(wine, launcher_bytes):
     """The release unpacked into FOLDER, and the editors the tests set."""
-    zip_path, _ = packed
-    unpack(wine, zip_path)
     for editor in (EDITOR, "C:\\A&B (x)!^\\rec.exe"):
         wine.install("recorder.exe", editor)
     wine.host_path("C:\\Tools\\My Editor\\notes.txt").write_text("notes")
@@ -51,11 +51,6 @@ def unpacked(wine, packed):
     wine.install("fails.exe", CRASHES + "\\zarvo-check.exe")
     wine.host_path(EMPTY_CHECKER + "\\zarvo-check.exe").write_bytes(b"")
     return FOLDER
-
-
-def set_editor(wine, line, cmd=CMD):
-    """Runs |line| in cmd; see run_in_cmd."""
-    return run_in_cmd(wine, line, cmd)
 
 
 # The line typed, and the path stored.
@@ -83,7 +78,7 @@ GOOD_PATHS = [
 @pytest.mark.parametrize("line, stored", GOOD_PATHS)
 def test_stores_the_full_path_of_a_program(wine, unpacked, line, stored):
     wine.configure(OLD_VALUE)
-    returncode, output, errors = set_editor(wine, line)
+    returncode, output, errors = run_in_cmd(wine, line)
     assert returncode == 0, output + errors
     assert output == ["Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + stored]
     assert errors == []
@@ -137,7 +132,7 @@ def expect_refused(wine, line, reason):
     """Runs |line|, and checks that it says |reason| in one line of error
     output, ends with 1, and leaves the old value."""
     wine.configure(OLD_VALUE)
-    returncode, output, errors = set_editor(wine, line)
+    returncode, output, errors = run_in_cmd(wine, line)
     assert returncode == 1, output + errors
     assert output == []
     assert len(errors) == 1, errors
@@ -191,11 +186,11 @@ def test_refuses_a_path_longer_than_259_characters(wine, unpacked, length):
     if length == 259:
         wine.install("recorder.exe", path)
         wine.configure(OLD_VALUE)
-        assert set_editor(wine, '"%s" "%s"' % (SCRIPT, path)) == (
+        assert run_in_cmd(wine, '"%s" "%s"' % (SCRIPT, path)) == (
             0, ["Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + path], [])
         return
     wine.configure(OLD_VALUE)
-    returncode, output, errors = set_editor(wine,
+    returncode, output, errors = run_in_cmd(wine,
                                             '"%s" "%s"' % (SCRIPT, path))
     assert (returncode, output) == (1, [])
     # Its own line last; Wine's cmd says "File name is too long." first.
@@ -215,7 +210,7 @@ def test_stores_a_program_of_the_launchers_size(wine, unpacked):
     wine.host_path(look_alike).write_bytes(
         recorder[:size].ljust(size, b"\0"))
     wine.configure(OLD_VALUE)
-    returncode, output, errors = set_editor(wine, '"%s" "%s"' % (SCRIPT,
+    returncode, output, errors = run_in_cmd(wine, '"%s" "%s"' % (SCRIPT,
                                                                 look_alike))
     assert (returncode, output, errors) == (
         0, ["Stored in HKCU\\Software\\Zarvo, ZarvoPath: " + look_alike], [])
@@ -247,7 +242,7 @@ def test_the_launcher_starts_the_editor_just_set(wine, unpacked):
     if wine.build == "i686":
         # The zip's own notepad.exe, where 32-bit programs run.
         wine.copy(wine.host_path(FOLDER + "\\notepad.exe"), LAUNCHER)
-    returncode, output, errors = set_editor(wine, '"%s" "%s"' % (SCRIPT,
+    returncode, output, errors = run_in_cmd(wine, '"%s" "%s"' % (SCRIPT,
                                                                   EDITOR))
     assert returncode == 0, output + errors
     assert wine.launch("notepad.exe C:\\a.txt") == 0
@@ -339,14 +334,14 @@ def test_without_an_argument_shows_the_value_and_the_places(
     for place, what in held.items():
         put(wine, what, place)
     with wine.text_files_open_with(None):
-        returncode, output, errors = set_editor(wine, '"%s"' % SCRIPT, cmd)
+        returncode, output, errors = run_in_cmd(wine, '"%s"' % SCRIPT, cmd)
     assert returncode == 0, output + errors
     assert errors == []
     # Wine is 64-bit Windows: SysWOW64 is one of the places.
     assert output == about_value + [
         "",
         "Where Windows looks for notepad.exe:",
-    ] + ["  %s: %s" % (NAMED[place], SAYS[what])
+    ] + ["  %s: %s" % (PLACES[place], SAYS[what])
          for place, what in held.items()] + [
         "A .txt file opens with: nothing yet: Windows asks which app to use"]
 
@@ -359,7 +354,7 @@ def test_without_the_launcher_beside_it_says_it_cannot_tell(
     put(wine, "launcher", "notepad")
     put(wine, None, "System32")
     put(wine, "other", "SysWOW64")
-    returncode, output, errors = set_editor(wine, '"%s"' % alone)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % alone)
     assert (returncode, errors) == (0, [])
     cannot_tell = "a file; zarvo-check.exe and notepad.exe are not both " \
         "beside set-editor.cmd to tell which"
@@ -378,7 +373,7 @@ def test_without_the_launcher_beside_it_says_it_cannot_tell(
 def test_beside_a_checker_that_crashes_it_tells_nothing(wine, unpacked,
                                                        places):
     wine.configure(EDITOR)
-    returncode, output, errors = set_editor(
+    returncode, output, errors = run_in_cmd(
         wine, CTRL_C + '"%s\\set-editor.cmd"' % CRASHES)
     assert (returncode, errors) == (0, [])
     assert output == [
@@ -395,7 +390,7 @@ def test_says_when_what_the_launcher_starts_cannot_be_told(wine, unpacked,
     # The checker answers that it can't tell, and says nothing of the
     # places.
     wine.configure(EDITOR)
-    returncode, output, errors = set_editor(
+    returncode, output, errors = run_in_cmd(
         wine, 'set "ZARVO_EXIT_CODE_EDITOR=5" && set '
         '"ZARVO_EXIT_CODE_PLACES=0" && "%s\\set-editor.cmd"' % CRASHES)
     assert (returncode, errors) == (0, [])

@@ -12,9 +12,9 @@ are the native tests' (roads_test.cc)."""
 
 import pytest
 
-from testing.release import CMD, FOLDER, NAMED, PLACES, fill, run_in_cmd, \
-    unpack
-from testing.wine import BUILDS, RECORDER, needs_32_bit
+from release.unpacked import CMD, FOLDER, run_in_cmd
+from testing.places import PLACES, fill
+from testing.prefix import BUILDS, RECORDER, needs_32_bit
 
 SET_EDITOR = FOLDER + "\\set-editor.cmd"
 INSTALL = FOLDER + "\\install.cmd"
@@ -37,17 +37,14 @@ SHOWN = 511
 
 
 @pytest.fixture(scope="module")
-def launcher_bytes(wine, packed):
-    """Unpacks the release, and puts seam_asker.exe of each build beside
-    the helpers; gives the bytes of the release's notepad.exe."""
-    unpack(wine, packed[0])
+def askers(wine):
+    """seam_asker.exe of each build beside the helpers."""
     for build in ("i686", "x86_64"):
         wine.copy(BUILDS / build / "seam_asker.exe", ASKER % build)
-    return wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
 
 
 @pytest.fixture
-def launcher_everywhere(wine, launcher_bytes, places):
+def launcher_everywhere(wine, launcher_bytes, askers, places):
     """The launcher in every place, the editor set, no start options and no
     .txt association of the prefix's own; all as it was afterwards, the
     keys, the alias and the classes a test made removed."""
@@ -170,7 +167,7 @@ def roads(kind, subkeys=None, length=0, shown=""):
     """What seam_asker.exe says of every place: one road for all, decided
     by the subkey that |subkeys| names for each place, or by the key."""
     subkeys = subkeys or {}
-    return ["%s|%s|%s|%d|%s" % (NAMED[place], kind, subkeys.get(place, ""),
+    return ["%s|%s|%s|%d|%s" % (PLACES[place], kind, subkeys.get(place, ""),
                                 length, shown) for place in PLACES]
 
 
@@ -197,9 +194,9 @@ LOOKS = [
      roads("debugger", None, 600, long_debugger(600)[:SHOWN]) + NO_OPENER),
     ("a long filter of another tool first",
      a_long_filter_of_another_tool_first,
-     ["%s|file||0|" % NAMED["notepad"],
-      "%s|debugger|1|12|C:\\right.exe" % NAMED["System32"],
-      "%s|file||0|" % NAMED["SysWOW64"]] + NO_OPENER),
+     ["%s|file||0|" % PLACES["notepad"],
+      "%s|debugger|1|12|C:\\right.exe" % PLACES["System32"],
+      "%s|file||0|" % PLACES["SysWOW64"]] + NO_OPENER),
     (".txt opens with another program", text_files_open_with_another_program,
      roads("file") + ["opener|program|" + RECORDER, "notepad|offered"]),
     (".txt opens with a program that is not there",
@@ -269,13 +266,13 @@ def test_the_scripts_say_a_road_and_write_nothing(wine, launcher_everywhere):
     app_alias_on(wine)
     status, install = status_and_install(wine)
     for place, line in zip(PLACES, status):
-        assert line.startswith("  %s: this launcher; " % NAMED[place]), line
+        assert line.startswith("  %s: this launcher; " % PLACES[place]), line
     assert install[:len(plain_install)] == plain_install
     notes = install[len(plain_install):]
     # One note for the one road, naming every place it takes.
-    assert len([line for line in notes if NAMED["notepad"] in line]) == 1, \
+    assert len([line for line in notes if PLACES["notepad"] in line]) == 1, \
         notes
-    assert all(NAMED[place] in notes[0] for place in PLACES), notes
+    assert all(PLACES[place] in notes[0] for place in PLACES), notes
 
 
 def test_a_debugger_cut_short_is_shown_alike_in_both(wine,
@@ -358,8 +355,7 @@ def test_no_command_is_printed_that_cmd_would_change(
     assert any(KEY + "\\" + name in line for line in install), install
 
 
-def test_a_rename_never_replaces_a_file_that_took_the_name(wine,
-                                                           launcher_bytes):
+def test_a_rename_never_replaces_a_file_that_took_the_name(wine, askers):
     folder = "C:\\zarvo\\renames"
     wine.host_path(folder).mkdir(exist_ok=True)
     wine.host_path(folder + "\\a").write_text("a")
@@ -371,7 +367,7 @@ def test_a_rename_never_replaces_a_file_that_took_the_name(wine,
     assert wine.host_path(folder + "\\a").read_text() == "a"
 
 
-def test_a_removal_takes_only_the_file_it_was_told(wine, launcher_bytes):
+def test_a_removal_takes_only_the_file_it_was_told(wine, askers):
     folder = "C:\\zarvo\\removals"
     wine.host_path(folder).mkdir(exist_ok=True)
     path = folder + "\\notepad.zarvo-old"

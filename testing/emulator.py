@@ -21,6 +21,8 @@ import capstone
 import unicorn
 from unicorn import x86_const
 
+from testing.launcher_facts import LAUNCHER
+
 HKEY_CURRENT_USER = 0x80000001
 CP_ACP, CP_UTF8 = 0, 65001
 OPEN_EXISTING = 3
@@ -38,8 +40,7 @@ MODULE_HANDLES = {"kernel32.dll": 0x7B000000, "advapi32.dll": 0x7C000000,
 OPEN_KEY = 0x00000120
 FIRST_FILE = 0x00000200  # the handles of files the launcher opens
 VOLUME_SERIAL_NUMBER = 0x5A12C0DE
-LAUNCHER = "C:\\zarvo\\notepad.exe"  # the launcher's own file
-LAUNCHER_INDEX = 1  # its file index
+LAUNCHER_INDEX = 1  # the index of the launcher's own file
 DATA_BASE = 0x20000000  # the command line
 DATA_SIZE = 0x40000
 STACK_TOP = 0x00300000

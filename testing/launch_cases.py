@@ -6,8 +6,9 @@ import dataclasses
 import os
 from pathlib import Path
 
+from testing.launcher_facts import LAUNCHER
+
 TABLE = Path(__file__).resolve().parent / "launch_cases.txt"
-LAUNCHER = "C:\\zarvo\\notepad.exe"
 
 # The kinds of file a case puts on disk.
 PROGRAM, FOLDER, LINK, COPY, TEXT = "program", "folder", "launcher", "copy", \

@@ -1,6 +1,9 @@
-"""What the tests of notepad.exe share, under Wine and under the emulator:
-the launcher's facts as a test sees them, and the starts that no row of
-launch_cases.txt can hold."""
+"""The launcher's facts as the tests of notepad.exe see them, under Wine
+and under the emulator, and the starts that no row of launch_cases.txt can
+hold."""
+
+# Where the tests put the launcher: a folder of its own.
+LAUNCHER = "C:\\zarvo\\notepad.exe"
 
 EDITOR_KEY = "Software\\Zarvo"  # under HKEY_CURRENT_USER
 EDITOR_PATH_VALUE = "ZarvoPath"

@@ -5,7 +5,7 @@ machine, and is no launcher until it runs one."""
 import shutil
 import subprocess
 
-from testing.wine import Process, all_processes, program_name
+from testing.processes import Process, all_processes, program_name
 
 
 def test_a_process_named_as_wines_loader_is_no_program_until_it_runs_one(

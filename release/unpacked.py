@@ -1,13 +1,14 @@
-"""What the tests of the release's scripts share: the unpacked zip in a
-prefix, running a script in Wine's cmd, the system editor's places, and a
-launcher of another version."""
+"""What the tests of the release share: the zip unpacked in a prefix,
+running its scripts in Wine's cmd, a program that holds a file or the
+places' lock, and a launcher of another version."""
 
-import contextlib
 import zipfile
 
 import pefile
 
-from testing.wine import BUILDS, SLOW_START, runs_32_bit_programs, wait_until
+from testing.places import PLACES
+from testing.prefix import BUILDS, runs_32_bit_programs
+from testing.wait import SLOW_START, wait_until
 
 # The unpacked zip. The folder's name has blanks and some of the characters
 # that break careless batch files.
@@ -17,19 +18,6 @@ CMD32 = "C:\\windows\\syswow64\\cmd.exe"
 
 # What cmd's pause prints, Wine's and Windows' own.
 PAUSE = ("Press any key to continue...", "Press any key to continue . . .")
-
-# Where Windows looks for notepad.exe, as the prefix holds them.
-PLACES = {
-    "notepad": "C:\\windows\\notepad.exe",
-    "System32": "C:\\windows\\system32\\notepad.exe",
-    "SysWOW64": "C:\\windows\\syswow64\\notepad.exe",
-}
-# How the scripts name each place with Wine's %SystemRoot%.
-NAMED = {
-    "notepad": "C:\\windows\\notepad.exe",
-    "System32": "C:\\windows\\System32\\notepad.exe",
-    "SysWOW64": "C:\\windows\\SysWOW64\\notepad.exe",
-}
 
 
 def release_build():
@@ -101,18 +89,6 @@ def older_launcher(launcher):
     return older
 
 
-def fill(wine, held):
-    """Puts in each place that |held| names the bytes it gives, or nothing
-    for None."""
-    for place, data in held.items():
-        host = wine.host_path(PLACES[place])
-        if data is None:
-            host.unlink(missing_ok=True)
-        else:
-            host.parent.mkdir(parents=True, exist_ok=True)
-            host.write_bytes(data)
-
-
 def hold(wine, path, *sharing):
     """Starts holder.exe holding |path| open, sharing it as |sharing| says
     ("read" or nothing), once it does; gives a function that lets it go and
@@ -143,30 +119,3 @@ def held_by(wine, release, *args):
         wine.host_path(release).write_text("")
         assert holder.wait(timeout=SLOW_START) == 0
     return let_go
-
-
-def holding(wine):
-    """What each place holds now, None for nothing."""
-    return {place: (wine.host_path(path).read_bytes()
-                    if wine.host_path(path).exists() else None)
-            for place, path in PLACES.items()}
-
-
-@contextlib.contextmanager
-def places_kept(wine):
-    """Keeps what the system editor's places hold for the while, and then
-    puts it back, whatever a test put there meanwhile."""
-    saved = {}
-    for path in PLACES.values():
-        host = wine.host_path(path)
-        saved[host] = host.read_bytes() if host.exists() else None
-    try:
-        yield
-    finally:
-        for host, data in saved.items():
-            if host.is_dir():
-                host.rmdir()
-            if data is None:
-                host.unlink(missing_ok=True)
-            else:
-                host.write_bytes(data)
