@@ -1,7 +1,7 @@
 // zarvo-check.exe: the release's scripts' helper. It tells them what a file
-// is, and what the launcher would start, by exit code alone; and it puts the
-// launcher in Notepad's places and takes it out again, for install.cmd and
-// uninstall.cmd, saying what it did. Windows' version API tells a launcher
+// is, and what the launcher would start, by exit code alone, or in words;
+// and it puts the launcher in Notepad's places and takes it out again, for
+// install.cmd and uninstall.cmd, saying what it did. Windows' version API tells a launcher
 // of this project, of any version, by the names in its version block; the
 // bytes tell this very launcher.
 //
@@ -28,15 +28,23 @@
 //   zarvo-check.exe path PATH LAUNCHER
 //     the same for PATH, as if it were stored as ZarvoPath.
 //
-//   zarvo-check.exe fits PATH
-//     0  PATH, made full against the current folder, has at most 259
-//        characters, the most that Windows starts a program from
-//     1  it has more
+//   zarvo-check.exe describe LAUNCHER
+//     says, for set-editor.cmd's status view, what the launcher does with
+//     ZarvoPath, as editor finds it. 0.
+//
+//   zarvo-check.exe judge LAUNCHER PATH
+//     whether set-editor.cmd may store PATH, made full against the current
+//     folder: an existing .exe of at most 259 characters, the most that
+//     Windows starts a program from, from which the launcher would start
+//     another program.
+//     0  it may
+//     1  it may not, and the output says why
 //
 //   zarvo-check.exe install LAUNCHER
 //     puts LAUNCHER, which must be this launcher, in Notepad's places, as
 //     one step (places.h); 0 when every place holds it, else 1. Once it
-//     does, says each road into a place that still bypasses it.
+//     does, says each road into a place that still bypasses it, and when
+//     no editor is set.
 //
 //   zarvo-check.exe uninstall
 //     takes a launcher of this project out of each place, as one step; 0
@@ -102,9 +110,15 @@ int Check(int argc, wchar_t** argv) {
     if (argc == 2)
       return UninstallLauncher(places, count);
     int code = InstallLauncher(argv[2], places, count);
-    if (code == 0)
-      WarnOfRoadsAround(places, count, argv[2]);
-    return code;
+    if (code != 0)
+      return code;
+    WarnOfRoadsAround(places, count, argv[2]);
+    if (!EditorValueIsSet()) {
+      Say("");
+      Say("No editor is set for you yet: run set-editor.cmd with the editor's");
+      Say(".exe, or drop the .exe onto it, before you open a file.");
+    }
+    return 0;
   }
   if (argc == 3 && EqualWide(argv[1], L"places")) {
     Place places[kMostPlaces];
@@ -118,9 +132,22 @@ int Check(int argc, wchar_t** argv) {
   }
   if (argc == 2 && EqualWide(argv[1], L"admin"))
     return RunsAsAdministrator() ? 0 : 1;
-  if (argc == 3 && EqualWide(argv[1], L"fits")) {
-    DWORD size = GetFullPathNameW(argv[2], 0, NULL, NULL);
-    return size != 0 && size <= PathLimit ? 0 : 1;
+  if (argc == 3 && EqualWide(argv[1], L"describe")) {
+    SayEditor(ClassifyEditor(argv[2]));
+    return 0;
+  }
+  if (argc == 4 && EqualWide(argv[1], L"judge")) {
+    wchar_t full[PathLimit];
+    const char* refusal = JudgeEditorPath(argv[3], argv[2], full);
+    if (refusal == NULL)
+      return 0;
+    AppendText("set-editor: ");
+    AppendPath(full[0] != L'\0' ? full : argv[3]);
+    AppendText(": ");
+    AppendText(refusal);
+    AppendText("; ZarvoPath is unchanged.");
+    EndLine();
+    return 1;
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))
     return ClassifyEditor(argv[2]);

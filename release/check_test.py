@@ -56,9 +56,9 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
         "kernel32.dll", "advapi32.dll", "version.dll", "shell32.dll",
         "shlwapi.dll"}
     # It carries install.cmd's and uninstall.cmd's steps, the look at the
-    # roads into the places, and all they say: small, but not as small as
-    # the launcher.
-    assert len(pe.write()) <= 28 * 1024
+    # roads into the places, the judgement of a path to set, and all they
+    # say: small, but not as small as the launcher.
+    assert len(pe.write()) <= 32 * 1024
 
 
 @pytest.fixture(scope="module")
@@ -223,6 +223,7 @@ def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check,
     (), ("file", LAUNCHER), ("file", "x", LAUNCHER, "y"), ("other", "x", "y"),
     ("editor",), ("editor", LAUNCHER, "y"), ("path", "x", LAUNCHER, "y"),
     ("fits",), ("fits", "x", "y"), ("install",), ("install", LAUNCHER, "y"),
-    ("uninstall", "x")])
+    ("uninstall", "x"), ("describe",), ("judge", LAUNCHER),
+    ("judge", LAUNCHER, "x", "y")])
 def test_any_other_use_ends_with_9(wine, check, args):
     assert check(*args) == 9

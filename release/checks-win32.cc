@@ -87,6 +87,35 @@ EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher) {
   return length == 0 ? kNoValue : ClassifyStoredPath(g_command, launcher);
 }
 
+const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
+                            wchar_t* full) {
+  // Windows starts no program from a longer path, and can't make one full.
+  DWORD length = GetFullPathNameW(path, PathLimit, full, NULL);
+  if (length == 0 || length >= PathLimit) {
+    full[0] = L'\0';
+    return "that path is longer than 259 characters, the most that Windows "
+           "starts a program from";
+  }
+  DWORD attributes = GetFileAttributesW(full);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return "there is no such file";
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return "that is a folder, not a program";
+  if (length < 4 || lstrcmpiW(full + length - 4, L".exe") != 0)
+    return "that is no program: its name doesn't end in .exe";
+  return EditorRefusal(ClassifyPath(full, launcher));
+}
+
+bool EditorValueIsSet() {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Zarvo", 0,
+                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return false;
+  LONG read = RegQueryValueExW(key, L"ZarvoPath", NULL, NULL, NULL, NULL);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS;
+}
+
 int FindPlaces(Place* places) {
   wchar_t folder[kPlacePathSize];
   // Room for the longest folder's name behind it.

@@ -3,9 +3,10 @@
 
 #include "release/places.h"
 
-/// What the release tells of the editor that is set, and where Notepad's
-/// places are, with Windows' calls (checks-win32.cc): zarvo-check.exe
-/// answers with it, and the set-up window shows it.
+/// What the release tells of the editor that is set, or of a path to set,
+/// and where Notepad's places are, with Windows' calls (checks-win32.cc),
+/// and its words for what it finds (checks.cc): zarvo-check.exe answers
+/// with them, for set-editor.cmd.
 
 /// What the launcher would start from a stored path.
 enum EditorKind {
@@ -27,6 +28,24 @@ EditorKind ClassifyEditor(const wchar_t* launcher);
 /// The same for |path|, as if it were stored as ZarvoPath, in the narrow
 /// characters that the launcher reads it in.
 EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher);
+
+/// Says what the launcher does with ZarvoPath when it is of |kind|, as the
+/// status view says it: a line or two.
+void SayEditor(EditorKind kind);
+
+/// Why a path of |kind| is not stored as ZarvoPath; NULL where it may be.
+const char* EditorRefusal(EditorKind kind);
+
+/// Why |path| is not stored as ZarvoPath, or NULL where it may be: it is
+/// made full against the current folder, into |full|, a buffer of PathLimit
+/// characters, and must name an existing .exe of at most 259 characters
+/// from which the launcher would start another program. Where it is too
+/// long to be made full, |full| is "".
+const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
+                            wchar_t* full);
+
+/// Whether ZarvoPath is there, whatever it holds.
+bool EditorValueIsSet();
 
 /// Fills |places| with Notepad's places: the Windows folder's notepad.exe,
 /// System32's and, on 64-bit Windows, SysWOW64's. Returns how many, or 0

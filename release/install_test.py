@@ -561,13 +561,9 @@ def test_a_checker_that_crashes_or_is_missing_fails_the_script(
     returncode, output, errors = run_in_cmd(
         wine, '"%s\\%s.cmd"' % (alone, script), cmd)
     assert (returncode, output) == (1, [])
-    assert errors == (
-        ["install: zarvo-check.exe must be beside install.cmd, as it is in "
-         "the",
-         "release's zip. Nothing was changed."] if script == "install" else
-        ["uninstall: zarvo-check.exe must be beside uninstall.cmd, as it is "
-         "in",
-         "the release's zip. Nothing was changed."])
+    assert errors == [
+        "%s: zarvo-check.exe must be beside %s.cmd, as it is in the release's "
+        "zip. Nothing was changed." % (script, script)]
     assert holding(wine) == held
 
 
@@ -577,6 +573,7 @@ def test_without_syswow64_two_places_are_filled(wine, launcher_bytes, places):
     syswow64 = wine.host_path("C:\\windows\\syswow64")
     away = syswow64.with_name("syswow64.away")
     fill(wine, everywhere(None))
+    wine.configure(RECORDER)
     wine.install("zarvo-check.exe", "C:\\zarvo\\x86_64\\zarvo-check.exe")
     syswow64.rename(away)
     try:

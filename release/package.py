@@ -41,7 +41,10 @@ def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-SCRIPTS = ["set-editor.cmd", "install.cmd", "uninstall.cmd"]
+# Each script in the zip, and its source: install.cmd and uninstall.cmd are
+# one file, which does what its name says.
+SCRIPTS = {"set-editor.cmd": "set-editor.cmd", "install.cmd": "places.cmd",
+           "uninstall.cmd": "places.cmd"}
 
 
 def package(notepad_exe, zarvo_check_exe, output):
@@ -54,8 +57,8 @@ def package(notepad_exe, zarvo_check_exe, output):
             (RELEASE / "README.txt").read_text().replace("@VERSION@",
                                                          version())),
     }
-    for script in SCRIPTS:
-        files[script] = windows_text((RELEASE / script).read_text())
+    for script, source in SCRIPTS.items():
+        files[script] = windows_text((RELEASE / source).read_text())
     # As sha256sum -c reads it.
     files["SHA256SUMS"] = "".join(
         "%s  %s\n" % (sha256(data), name) for name, data in files.items()

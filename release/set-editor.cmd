@@ -12,10 +12,12 @@ rem A program dropped onto this file in Explorer is stored as with PATH. It
 rem writes nothing but that value: install.cmd puts notepad.exe in place.
 rem Ends with 0, or with 1 when it refused and left the value as it was.
 rem
-rem zarvo-check.exe, beside this file, tells a launcher of this project by
-rem its version block, and finds the program the launcher would start from a
-rem path just as the launcher finds it. Without it, or when it can't tell,
-rem nothing is stored.
+rem zarvo-check.exe, beside this file, judges a path before it is stored,
+rem and says why it refuses one: it tells a launcher of this project by its
+rem version block, and finds the program the launcher would start from a
+rem path just as the launcher finds it. It says, too, what the launcher does
+rem with the value that is set. Without it, or when it can't tell, nothing
+rem is stored.
 rem
 rem Paths may hold any of % & ! ^ ( ): they are expanded only inside double
 rem quotes, with delayed expansion off, and shown through FOR /F, whose text
@@ -54,40 +56,28 @@ if not "%~2"=="" (
 )
 
 rem What it can't check, it doesn't store.
-set "given=%~1"
-set "full=%given%"
+set "full=%~1"
 if not defined can_check (
   set "reason=it can't be checked: zarvo-check.exe and notepad.exe must be beside set-editor.cmd"
   goto refuse
 )
-rem Windows starts no program from a path of more than 259 characters, and
-rem cmd can't even make one full: it is measured before cmd tries.
-"%check%" fits "%given%" 2>nul
+rem The checker judges the path as given, and says why it refuses one, on
+rem the error output, where cmd's own words on a checker that won't start
+rem are not shown; cmd makes the path full only then, as it can't make one
+rem of more than 259 characters full. The path comes last: Wine's cmd
+rem expands a % that it brings in once more, with what follows it.
+"%check%" judge "%launcher%" "%~1" 1>&2 2>nul
 set "result=%errorlevel%"
-if "%result%"=="0" goto fits
-set "reason=that path is longer than 259 characters, the most that Windows starts a program from"
-if not "%result%"=="1" set "reason=it can't be checked: zarvo-check.exe ended with exit code %result%"
+if "%result%"=="0" goto judged
+if "%result%"=="1" goto refused
+set "reason=it can't be checked: zarvo-check.exe ended with exit code %result%"
 goto refuse
-:fits
+:refused
+set "code=1"
+goto end
+:judged
 rem Without the quotes around it, made full against the current folder.
 set "full=%~f1"
-set "attributes=%~a1"
-set "extension=%~x1"
-set "reason="
-if not defined attributes (
-  set "reason=there is no such file"
-) else if /i "%attributes:~0,1%"=="d" (
-  set "reason=that is a folder, not a program"
-) else if /i not "%extension%"==".exe" (
-  set "reason=that is no program: its name doesn't end in .exe"
-)
-if defined reason goto refuse
-rem What the launcher would start from the path, found as it finds it: a
-rem launcher, wherever a copy of it lies and however its path is spelt,
-rem would start itself.
-set "candidate=%full%"
-call :judge_path
-if defined reason goto refuse
 
 reg add "%key%" /v ZarvoPath /t REG_SZ /d "%full%" /f >nul 2>&1
 if errorlevel 1 (
@@ -123,17 +113,9 @@ echo again with set-editor.cmd.
 :show_program
 if not defined can_check goto cannot_check
 rem What the launcher would start from the value, found as it finds it.
-"%check%" editor "%launcher%" 2>nul
+"%check%" describe "%launcher%" 2>nul
 set "result=%errorlevel%"
-if "%result%"=="0" echo It names an existing program.
-if "%result%"=="1" echo It leads back to this launcher, which shows its message instead of
-if "%result%"=="1" echo starting itself: set the editor again.
-if "%result%"=="2" echo The launcher can't read it, and shows its message.
-if "%result%"=="3" echo It names no program that Windows can start: the launcher shows its
-if "%result%"=="3" echo message.
-if "%result%"=="4" echo It names a file that is no program: the launcher shows its message.
-if "%result%"=="5" echo What the launcher starts from it can't be told.
-for %%C in (0 1 2 3 4 5) do if "%result%"=="%%C" goto places
+if "%result%"=="0" goto places
 echo What the launcher starts from it can't be told: zarvo-check.exe ended
 echo with exit code %result%.
 goto places
@@ -174,23 +156,6 @@ rem Says whether %2 holds a file, naming it %1.
 set "holds=nothing"
 if exist "%~2" set "holds=a file; zarvo-check.exe and notepad.exe are not both beside set-editor.cmd to tell which"
 echo   %~1: %holds%
-exit /b 0
-
-rem Sets "reason" when the path in "candidate", stored, would not start an
-rem editor, or when that can't be told: what zarvo-check.exe finds as the
-rem launcher would. The path is taken from the variable, not from call's
-rem arguments, which would expand %% and ^ in it once more.
-:judge_path
-set "reason="
-"%check%" path "%candidate%" "%launcher%" 2>nul
-set "result=%errorlevel%"
-if "%result%"=="0" exit /b 0
-set "reason=what the launcher would start from it can't be told: zarvo-check.exe ended with exit code %result%"
-if "%result%"=="1" set "reason=that is this launcher, not an editor: it would start itself"
-if "%result%"=="2" set "reason=what the launcher would start from it can't be told"
-if "%result%"=="3" set "reason=the launcher would find no program from it"
-if "%result%"=="4" set "reason=that is no program that Windows can start"
-if "%result%"=="5" set "reason=what the launcher would start from it can't be told"
 exit /b 0
 
 :end

@@ -9,8 +9,8 @@ break careless batch files.
 
 import pytest
 
-from release.unpacked import CMD, CMD32, FOLDER, PAUSE, older_launcher, \
-    run_in_cmd
+from release.unpacked import CMD, CMD32, FOLDER, PAUSE, hold, \
+    older_launcher, run_in_cmd
 from testing.launcher_facts import LAUNCHER, SW_SHOWNORMAL
 from testing.places import PLACES, fill
 from testing.prefix import needs_32_bit
@@ -115,12 +115,13 @@ REFUSED = [
     pytest.param(CTRL_C + '"%s\\set-editor.cmd" "%s"' % (CRASHES, EDITOR),
                  EDITOR + ": it can't be checked: zarvo-check.exe ended with "
                  "exit code -1073741510", id="beside a checker that crashes"),
-    # It measures the path, and then crashes as it looks at it.
-    pytest.param('set "ZARVO_EXIT_CODE_FITS=0" && ' + CTRL_C +
+    # It crashes as it judges the path, whatever else it answers.
+    pytest.param('set "ZARVO_EXIT_CODE=0" && set '
+                 '"ZARVO_EXIT_CODE_JUDGE=C000013A" && '
                  '"%s\\set-editor.cmd" "%s"' % (CRASHES, EDITOR),
-                 EDITOR + ": what the launcher would start from it can't be "
-                 "told: zarvo-check.exe ended with exit code -1073741510",
-                 id="beside a checker that crashes once the path fits"),
+                 EDITOR + ": it can't be checked: zarvo-check.exe ended with "
+                 "exit code -1073741510",
+                 id="beside a checker that crashes as it judges the path"),
     # What cmd's errorlevel is for a program that won't start differs.
     pytest.param('"%s\\set-editor.cmd" "%s"' % (EMPTY_CHECKER, EDITOR),
                  EDITOR + ": it can't be checked: zarvo-check.exe ended with "
@@ -387,14 +388,16 @@ def test_beside_a_checker_that_crashes_it_tells_nothing(wine, unpacked,
 
 def test_says_when_what_the_launcher_starts_cannot_be_told(wine, unpacked,
                                                           places):
-    # The checker answers that it can't tell, and says nothing of the
-    # places.
+    # The editor is held open by a program that shares it with none.
     wine.configure(EDITOR)
-    returncode, output, errors = run_in_cmd(
-        wine, 'set "ZARVO_EXIT_CODE_EDITOR=5" && set '
-        '"ZARVO_EXIT_CODE_PLACES=0" && "%s\\set-editor.cmd"' % CRASHES)
+    put(wine, None, "notepad")
+    let_go = hold(wine, EDITOR)
+    try:
+        with wine.text_files_open_with(None):
+            returncode, output, errors = run_in_cmd(wine, '"%s"' % SCRIPT)
+    finally:
+        let_go()
     assert (returncode, errors) == (0, [])
-    assert output == [
+    assert output[:2] == [
         "ZarvoPath: " + EDITOR,
-        "What the launcher starts from it can't be told.",
-        ""]
+        "What the launcher starts from it can't be told."]
