@@ -29,8 +29,8 @@
 //     the same for PATH, as if it were stored as ZarvoPath.
 //
 //   zarvo-check.exe describe LAUNCHER
-//     says, for set-editor.cmd's status view, what the launcher does with
-//     ZarvoPath, as editor finds it. 0.
+//     says, for set-editor.cmd's status view, what ZarvoPath holds, and
+//     what the launcher does with it, as editor finds it. 0.
 //
 //   zarvo-check.exe judge LAUNCHER PATH
 //     whether set-editor.cmd may store PATH, made full against the current
@@ -40,15 +40,18 @@
 //     0  it may
 //     1  it may not, and the output says why
 //
-//   zarvo-check.exe install LAUNCHER
+//   zarvo-check.exe install LAUNCHER [PIPE]
 //     puts LAUNCHER, which must be this launcher, in Notepad's places, as
 //     one step (places.h); 0 when every place holds it, else 1. Once it
 //     does, says each road into a place that still bypasses it, and when
 //     no editor is set.
 //
-//   zarvo-check.exe uninstall
+//   zarvo-check.exe uninstall [PIPE]
 //     takes a launcher of this project out of each place, as one step; 0
 //     when no place holds one any more, else 1.
+//
+//   With PIPE, the set-up window's pipe (run_pipe.h), install and uninstall
+//   say what they say there, and each place's outcome.
 //
 //   zarvo-check.exe places LAUNCHER
 //     says what each of Notepad's places holds, told apart from LAUNCHER,
@@ -80,6 +83,7 @@
 #include "release/line.h"
 #include "release/places.h"
 #include "release/road_words.h"
+#include "release/run_pipe.h"
 #include "release/wide.h"
 
 namespace {
@@ -99,17 +103,26 @@ void SayPlacesNotFound(const char* name) {
 int Check(int argc, wchar_t** argv) {
   if (argc == 4 && EqualWide(argv[1], L"file"))
     return ClassifyFile(argv[2], argv[3]);
-  if ((argc == 3 && EqualWide(argv[1], L"install")) ||
-      (argc == 2 && EqualWide(argv[1], L"uninstall"))) {
+  bool install = (argc == 3 || argc == 4) && EqualWide(argv[1], L"install");
+  if (install || ((argc == 2 || argc == 3) &&
+                  EqualWide(argv[1], L"uninstall"))) {
+    int pipe = install ? 3 : 2;
+    if (argc > pipe && !SayToPipe(argv[pipe]))
+      return kWrongUse;
     Place places[kMostPlaces];
     int count = FindPlaces(places);
     if (count == 0) {
-      SayPlacesNotFound(argc == 2 ? "uninstall" : "install");
+      SayPlacesNotFound(install ? "install" : "uninstall");
       return 1;
     }
-    if (argc == 2)
-      return UninstallLauncher(places, count);
-    int code = InstallLauncher(argv[2], places, count);
+    PlaceOutcome outcomes[kMostPlaces];
+    if (!install) {
+      int code = UninstallLauncher(places, count, outcomes);
+      SendOutcomes(outcomes, count);
+      return code;
+    }
+    int code = InstallLauncher(argv[2], places, count, outcomes);
+    SendOutcomes(outcomes, count);
     if (code != 0)
       return code;
     WarnOfRoadsAround(places, count, argv[2]);
@@ -133,7 +146,8 @@ int Check(int argc, wchar_t** argv) {
   if (argc == 2 && EqualWide(argv[1], L"admin"))
     return RunsAsAdministrator() ? 0 : 1;
   if (argc == 3 && EqualWide(argv[1], L"describe")) {
-    SayEditor(ClassifyEditor(argv[2]));
+    SayEditorSetting(argv[2], "Set it with: set-editor.cmd "
+                              "\"C:\\path\\to\\editor.exe\"");
     return 0;
   }
   if (argc == 4 && EqualWide(argv[1], L"judge")) {
@@ -141,12 +155,8 @@ int Check(int argc, wchar_t** argv) {
     const char* refusal = JudgeEditorPath(argv[3], argv[2], full);
     if (refusal == NULL)
       return 0;
-    AppendText("set-editor: ");
-    AppendPath(full[0] != L'\0' ? full : argv[3]);
-    AppendText(": ");
-    AppendText(refusal);
-    AppendText("; ZarvoPath is unchanged.");
-    EndLine();
+    SayEditorRefusal("set-editor: ", full[0] != L'\0' ? full : argv[3],
+                     refusal);
     return 1;
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))

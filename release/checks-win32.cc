@@ -9,6 +9,8 @@
 #include "command/command.h"
 #include "launcher/editor.h"
 #include "release/files.h"
+#include "release/line.h"
+#include "release/registry.h"
 #include "release/wide.h"
 
 namespace {
@@ -104,6 +106,52 @@ const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
   if (length < 4 || lstrcmpiW(full + length - 4, L".exe") != 0)
     return "that is no program: its name doesn't end in .exe";
   return EditorRefusal(ClassifyPath(full, launcher));
+}
+
+// The value read for SayEditorSetting, and a NUL it may lack.
+wchar_t g_value[kLongestText + 1];
+
+void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
+  HKEY key;
+  DWORD type = REG_NONE;
+  DWORD size = kLongestText * sizeof g_value[0];
+  LONG read = RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Zarvo", 0,
+                            KEY_QUERY_VALUE, &key);
+  if (read == ERROR_SUCCESS) {
+    read = RegQueryValueExW(key, L"ZarvoPath", NULL, &type,
+                            reinterpret_cast<BYTE*>(g_value), &size);
+    RegCloseKey(key);
+  }
+  if (read == ERROR_FILE_NOT_FOUND) {
+    SayEditorNotSet(how_to_set);
+    return;
+  }
+  const struct {
+    DWORD type;
+    const char* name;
+  } kTypes[] = {{REG_NONE, "REG_NONE"},       {REG_EXPAND_SZ, "REG_EXPAND_SZ"},
+                {REG_BINARY, "REG_BINARY"},   {REG_DWORD, "REG_DWORD"},
+                {REG_MULTI_SZ, "REG_MULTI_SZ"}, {REG_QWORD, "REG_QWORD"}};
+  bool text = type == REG_SZ || type == REG_EXPAND_SZ;
+  if (read == ERROR_SUCCESS && text) {
+    // As reg shows it: up to its first NUL.
+    DWORD length = 0;
+    while (length < size / sizeof g_value[0] && g_value[length] != L'\0')
+      ++length;
+    g_value[length] = L'\0';
+    SayEditorValue(g_value);
+  } else if (read == ERROR_MORE_DATA && text) {
+    Say("ZarvoPath holds more than 32,767 characters, more than any path.");
+  } else if (read != ERROR_SUCCESS && read != ERROR_MORE_DATA) {
+    Say("ZarvoPath can't be read.");
+  }
+  if (read == ERROR_SUCCESS || read == ERROR_MORE_DATA) {
+    for (const auto& known : kTypes) {
+      if (known.type == type)
+        SayEditorType(known.name);
+    }
+  }
+  SayEditor(ClassifyEditor(launcher));
 }
 
 bool EditorValueIsSet() {

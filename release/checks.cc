@@ -35,11 +35,42 @@ const struct {
 
 }  // namespace
 
+void SayEditorValue(const wchar_t* text) {
+  Say("ZarvoPath: ", text);
+}
+
 void SayEditor(EditorKind kind) {
   for (const char* line : kEditorWords[kind].said) {
     if (line != NULL)
       Say(line);
   }
+}
+
+void SayEditorNotSet(const char* how_to_set) {
+  Say("ZarvoPath is not set: the launcher shows its message instead of");
+  AppendText("starting an editor.");
+  if (how_to_set != NULL) {
+    AppendText(" ");
+    AppendText(how_to_set);
+  }
+  EndLine();
+}
+
+void SayEditorType(const char* type) {
+  AppendText("It is a ");
+  AppendText(type);
+  AppendText(" value, which the launcher takes as written: set it again.");
+  EndLine();
+}
+
+void SayEditorRefusal(const char* who, const wchar_t* path,
+                      const char* refusal) {
+  AppendText(who);
+  AppendPath(path);
+  AppendText(": ");
+  AppendText(refusal);
+  AppendText("; ZarvoPath is unchanged.");
+  EndLine();
 }
 
 const char* EditorRefusal(EditorKind kind) {

@@ -33,6 +33,16 @@ EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher);
 /// status view says it: a line or two.
 void SayEditor(EditorKind kind);
 
+/// Says what ZarvoPath holds, as the status view says it, and what the
+/// launcher does with it (SayEditor); where it is not set, that, and
+/// |how_to_set| behind it where not NULL.
+void SayEditorSetting(const wchar_t* launcher, const char* how_to_set);
+
+/// Says that |path| is not stored as ZarvoPath, and why, |refusal|, behind
+/// |who| ("set-editor: ").
+void SayEditorRefusal(const char* who, const wchar_t* path,
+                      const char* refusal);
+
 /// Why a path of |kind| is not stored as ZarvoPath; NULL where it may be.
 const char* EditorRefusal(EditorKind kind);
 
@@ -43,6 +53,12 @@ const char* EditorRefusal(EditorKind kind);
 /// long to be made full, |full| is "".
 const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
                             wchar_t* full);
+
+/// The parts of SayEditorSetting's words: the value's text, that it is not
+/// set, and that it is of |type| (REG_EXPAND_SZ, ...).
+void SayEditorValue(const wchar_t* text);
+void SayEditorNotSet(const char* how_to_set);
+void SayEditorType(const char* type);
 
 /// Whether ZarvoPath is there, whatever it holds.
 bool EditorValueIsSet();

@@ -1,11 +1,71 @@
 // zarvo-check.exe's sink for its lines (line.h): its output and error
-// output, a console or a file.
+// output, a console or a file; or the set-up window's pipe (run_pipe.h).
 
 #include <windows.h>
 
 #include "release/line.h"
+#include "release/run_pipe.h"
+
+namespace {
+
+HANDLE g_pipe = INVALID_HANDLE_VALUE;
+
+void WriteToPipe(const wchar_t* text, int length) {
+  DWORD written;
+  WriteFile(g_pipe, text, length * sizeof text[0], &written, NULL);
+}
+
+}  // namespace
+
+bool SayToPipe(const wchar_t* name) {
+  const int prefix = sizeof kRunPipePrefix / sizeof kRunPipePrefix[0] - 1;
+  for (int i = 0; i < prefix; ++i) {
+    if (name[i] != kRunPipePrefix[i])
+      return false;
+  }
+  // Identification alone: whoever made the pipe can't act as this run,
+  // which may have administrator rights.
+  g_pipe = CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                       SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, NULL);
+  return g_pipe != INVALID_HANDLE_VALUE;
+}
+
+void SendOutcomes(const PlaceOutcome* outcomes, int count) {
+  if (g_pipe == INVALID_HANDLE_VALUE)
+    return;
+  for (int i = 0; i < count; ++i) {
+    const unsigned long numbers[] = {
+        static_cast<unsigned long>(i), static_cast<unsigned long>(outcomes[i].before),
+        static_cast<unsigned long>(outcomes[i].after), outcomes[i].failed ? 1ul : 0ul,
+        outcomes[i].error};
+    wchar_t record[64];
+    int length = 0;
+    record[length++] = kOutcomeMark;
+    for (unsigned long number : numbers) {
+      if (length > 1)
+        record[length++] = L' ';
+      wchar_t digits[16];
+      int count_of_digits = 0;
+      do {
+        digits[count_of_digits++] = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+      } while (number != 0);
+      while (count_of_digits > 0)
+        record[length++] = digits[--count_of_digits];
+    }
+    record[length++] = L'\r';
+    record[length++] = L'\n';
+    WriteToPipe(record, length);
+  }
+}
 
 void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
+  if (g_pipe != INVALID_HANDLE_VALUE) {
+    WriteToPipe(part, lstrlenW(part));
+    if (line_ends)
+      WriteToPipe(L"\r\n", 2);
+    return;
+  }
   HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   DWORD written;
   DWORD mode;

@@ -426,13 +426,24 @@ bool TakeLock(const char* name) {
   return false;
 }
 
-int Install(const wchar_t* launcher, const Place* places, int count) {
+// Notes, in |outcomes|, that the run stopped on a step in the place of
+// |failure|.
+void NoteFailure(const Failure& failure, PlaceOutcome* outcomes) {
+  outcomes[failure.place].failed = true;
+  outcomes[failure.place].error =
+      failure.bytes_differ || failure.changed ? 0 : failure.error;
+}
+
+int Install(const wchar_t* launcher, const Place* places, int count,
+            PlaceOutcome* outcomes) {
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
   if (!IsThisLauncher(launcher) ||
       !JudgeForInstall(launcher, places, count, kinds) ||
       !RemoveLeftovers(places, count, "install", beside))
     return 1;
+  for (int i = 0; i < count; ++i)
+    outcomes[i].before = kinds[i];
   // A place takes the new launcher beside it first, and what it held aside.
   for (int i = 0; i < count; ++i) {
     if ((kinds[i] != kThisLauncher &&
@@ -481,6 +492,7 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
       ListEveryPlace(places, count, launcher, kept_as, wrote_fresh);
     }
     ExplainFailure(failure, "install.cmd");
+    NoteFailure(failure, outcomes);
     return 1;
   }
 
@@ -502,12 +514,12 @@ int Install(const wchar_t* launcher, const Place* places, int count) {
   return 0;
 }
 
-int Uninstall(const Place* places, int count) {
+int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
   bool refused = false;
   for (int i = 0; i < count; ++i) {
-    kinds[i] = ClassifyFile(places[i].path, NULL);
+    kinds[i] = outcomes[i].before = ClassifyFile(places[i].path, NULL);
     if (kinds[i] == kUnknownFile) {
       Complain("uninstall: ", places[i].path, ": what it holds can't be told.");
       refused = true;
@@ -574,6 +586,7 @@ int Uninstall(const Place* places, int count) {
     }
     failure.place = failed;
     ExplainFailure(failure, "uninstall.cmd");
+    NoteFailure(failure, outcomes);
     return 1;
   }
 
@@ -626,18 +639,48 @@ bool SetPlace(Place* place, const wchar_t* folder) {
          Join(place->aside, folder, L"\\notepad.zarvo-old");
 }
 
-int InstallLauncher(const wchar_t* launcher, const Place* places, int count) {
-  if (!TakeLock("install"))
-    return 1;
-  int code = Install(launcher, places, count);
-  UnlockPlaces();
+namespace {
+
+// Runs |run| for |name|, the script's, with the places locked; fills in
+// |outcomes| where not NULL. What a place holds at the end is looked at
+// only then, told apart from |launcher|.
+template <typename Run>
+int RunLocked(const char* name, const wchar_t* launcher, const Place* places,
+              int count, PlaceOutcome* outcomes, Run run) {
+  PlaceOutcome kept[kMostPlaces];
+  const FileKind kNotJudged = static_cast<FileKind>(-1);
+  for (int i = 0; i < count; ++i)
+    kept[i] = {kNotJudged, kNotJudged, false, 0};
+  int code = 1;
+  if (TakeLock(name)) {
+    code = run(kept);
+    UnlockPlaces();
+  }
+  if (outcomes == NULL)
+    return code;
+  for (int i = 0; i < count; ++i) {
+    outcomes[i] = kept[i];
+    outcomes[i].after = ClassifyFile(places[i].path, launcher);
+    if (outcomes[i].before == kNotJudged)
+      outcomes[i].before = outcomes[i].after;
+  }
   return code;
 }
 
-int UninstallLauncher(const Place* places, int count) {
-  if (!TakeLock("uninstall"))
-    return 1;
-  int code = Uninstall(places, count);
-  UnlockPlaces();
-  return code;
+}  // namespace
+
+int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
+                    PlaceOutcome* outcomes) {
+  return RunLocked("install", launcher, places, count, outcomes,
+                   [&](PlaceOutcome* kept) {
+                     return Install(launcher, places, count, kept);
+                   });
+}
+
+int UninstallLauncher(const Place* places, int count,
+                      PlaceOutcome* outcomes) {
+  return RunLocked("uninstall", NULL, places, count, outcomes,
+                   [&](PlaceOutcome* kept) {
+                     return Uninstall(places, count, kept);
+                   });
 }

@@ -1,6 +1,8 @@
 #ifndef ZARVO_RELEASE_PLACES_H_
 #define ZARVO_RELEASE_PLACES_H_
 
+#include <stddef.h>
+
 #include "release/files.h"
 
 /// Notepad's places, where Windows looks for notepad.exe, and putting this
@@ -31,17 +33,31 @@ const char* DescribeFile(FileKind kind, bool told_apart);
 /// fit.
 bool SetPlace(Place* place, const wchar_t* folder);
 
+/// What a run came to in one place, for a face that shows it beside what
+/// the run says: what the place held when the run judged it (or, where it
+/// judged none, at its end) and at its end, and whether the run stopped on
+/// a step in it, with Windows' error where that gave one.
+struct PlaceOutcome {
+  FileKind before;
+  FileKind after;
+  bool failed;
+  FileErrorCode error;
+};
+
 /// Puts |launcher|, which must be this launcher, in each of the |count|
 /// |places|: a free place gets it, one that holds it is left as it is, one
 /// that holds a launcher of another version gets it in that one's place.
 /// Refuses, changing nothing, while any place holds anything else. Says what
-/// it did; returns the exit code: 0 when every place holds the launcher,
-/// else 1.
-int InstallLauncher(const wchar_t* launcher, const Place* places, int count);
+/// it did, and, where |outcomes| is not NULL, fills in each place's;
+/// returns the exit code: 0 when every place holds the launcher, else 1.
+int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
+                    PlaceOutcome* outcomes = NULL);
 
 /// Takes a launcher of this project, of any version, out of each of the
-/// |count| |places|, and leaves any other file. Says what it did; returns
-/// the exit code: 0 when no place holds a launcher any more, else 1.
-int UninstallLauncher(const Place* places, int count);
+/// |count| |places|, and leaves any other file. Says what it did, and fills
+/// in |outcomes| as InstallLauncher does; returns the exit code: 0 when no
+/// place holds a launcher any more, else 1.
+int UninstallLauncher(const Place* places, int count,
+                      PlaceOutcome* outcomes = NULL);
 
 #endif  // ZARVO_RELEASE_PLACES_H_

@@ -815,6 +815,75 @@ TEST(InstallTest, AnEmptyFileLeftBesideAPlaceIsRemoved) {
   EXPECT_EQ(4u, fake.names.size());
 }
 
+// What each run hands back of each place, beside what it says: what the
+// place held when judged and at the end, and where the run stopped.
+TEST(OutcomeTest, EachPlaceIsHandedBack) {
+  struct Expected {
+    FileKind before, after;
+    bool failed;
+    FileErrorCode error;
+  };
+  const struct {
+    const char* name;
+    bool install;
+    std::vector<std::string> held;
+    std::function<void(FakeFileSystem&)> prepare;
+    int code;
+    Expected places[kMostPlaces];
+  } cases[] = {
+      {"install, all put in place",
+       true,
+       {kOlder, "", kThis},
+       [](FakeFileSystem&) {},
+       0,
+       {{kAnotherLauncher, kThisLauncher, false, 0},
+        {kNoFile, kThisLauncher, false, 0},
+        {kThisLauncher, kThisLauncher, false, 0}}},
+      {"install, the last place can't be written",
+       true,
+       {kOlder, "", ""},
+       [](FakeFileSystem& fake) { fake.unwritable_folders.insert(kFolders[2]); },
+       1,
+       {{kAnotherLauncher, kAnotherLauncher, false, 0},
+        {kNoFile, kNoFile, false, 0},
+        {kNoFile, kNoFile, true, 5}}},
+      {"uninstall, a launcher held open",
+       false,
+       {kThis, kOlder, kThis},
+       [](FakeFileSystem& fake) {
+         fake.held.insert(fake.names[g_places[1].path]);
+       },
+       1,
+       {{kAnotherLauncher, kAnotherLauncher, false, 0},
+        {kAnotherLauncher, kAnotherLauncher, true, 32},
+        {kAnotherLauncher, kAnotherLauncher, false, 0}}},
+      {"install, another run going on: nothing judged",
+       true,
+       {kOlder, "", ""},
+       [](FakeFileSystem& fake) { fake.locked_elsewhere = true; },
+       1,
+       {{kAnotherLauncher, kAnotherLauncher, false, 0},
+        {kNoFile, kNoFile, false, 0},
+        {kNoFile, kNoFile, false, 0}}},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem& fake = ResetWith(c.held);
+    c.prepare(fake);
+    PlaceOutcome outcomes[kMostPlaces];
+    const int code =
+        c.install ? InstallLauncher(kLauncher, g_places, kMostPlaces, outcomes)
+                  : UninstallLauncher(g_places, kMostPlaces, outcomes);
+    EXPECT_EQ(c.code, code) << c.name;
+    for (int i = 0; i < kMostPlaces; ++i) {
+      const Expected& expected = c.places[i];
+      EXPECT_EQ(expected.before, outcomes[i].before) << c.name << ", " << i;
+      EXPECT_EQ(expected.after, outcomes[i].after) << c.name << ", " << i;
+      EXPECT_EQ(expected.failed, outcomes[i].failed) << c.name << ", " << i;
+      EXPECT_EQ(expected.error, outcomes[i].error) << c.name << ", " << i;
+    }
+  }
+}
+
 // Each run ended before each of its steps in turn, as a killed process
 // ends, a copy under way leaving nothing or an empty file; then a run of
 // either kind: it does all it is asked, and no file that is not a launcher

@@ -69,10 +69,24 @@ void AppendOpener(const TextFileRoad& road) {
   }
 }
 
-// Says the note on a road of |kind| into the places that |taken| marks,
-// and what to do about it.
-void WarnOfRoad(const Road& road, const Place* places, const bool* taken,
-                int count) {
+}  // namespace
+
+bool BeginsRoad(const Road* roads, int i) {
+  if (roads[i].kind == kRoadToTheFile)
+    return false;
+  for (int j = 0; j < i; ++j) {
+    if (SameRoad(roads[i], roads[j]))
+      return false;
+  }
+  return true;
+}
+
+void WarnOfRoad(const Road* roads, const Place* places, int count,
+                int first) {
+  const Road& road = roads[first];
+  bool taken[kMostPlaces] = {};
+  for (int i = first; i < count; ++i)
+    taken[i] = SameRoad(road, roads[i]);
   if (road.kind == kRoadToTheApp) {
     AppendText("Note: Windows starts the Notepad app in place of ");
     AppendPlaces(places, taken, count);
@@ -107,8 +121,6 @@ void WarnOfRoad(const Road& road, const Place* places, const bool* taken,
   }
 }
 
-}  // namespace
-
 bool QuotesAsItStands(const wchar_t* name) {
   for (; *name != L'\0'; ++name) {
     if (*name < 0x20 || *name > 0x7E || *name == L'%' || *name == L'!' ||
@@ -124,6 +136,56 @@ void AppendDebuggerRemoval(const Road& road) {
   AppendText("\" /v Debugger /reg:64 /f");
 }
 
+void SayPlace(const Place& place, const Road& road, const wchar_t* launcher) {
+  AppendPath(place.path);
+  AppendText(": ");
+  AppendText(DescribeFile(ClassifyFile(place.path, launcher), true));
+  if (road.kind == kRoadToTheApp) {
+    AppendText("; but Windows starts the Notepad app in its place");
+  } else if (road.kind == kRoadToDebugger) {
+    AppendText("; but Windows starts ");
+    AppendDebugger(road);
+    AppendText(" in its place, the Debugger of ");
+    AppendKey(road);
+  } else if (road.kind == kRoadUnknown) {
+    AppendText("; what Windows starts in its place can't be told");
+  }
+  EndLine();
+}
+
+void SayTextFileRoad(const TextFileRoad& road) {
+  AppendText("A .txt file opens with: ");
+  AppendOpener(road);
+  EndLine();
+  if (road.notepad == kNotOffered)
+    Say("Windows offers no Notepad among the apps to open a file with: "
+        "HKEY_CLASSES_ROOT\\Applications\\notepad.exe has NoOpenWith.");
+  else if (road.notepad == kOfferUnknown)
+    Say("Whether Windows offers Notepad among the apps to open a file with "
+        "can't be told.");
+}
+
+bool WarnOfTextFileRoad(const TextFileRoad& road) {
+  // Through the launcher all is well; where nothing is set, Windows asks.
+  if (road.opener == kOpenerNone ||
+      (road.opener == kOpenerProgram && IsAnyLauncher(road.program)))
+    return false;
+  if (road.opener == kOpenerUnknown) {
+    Say("Note: what opens a .txt file can't be told.");
+    return true;
+  }
+  AppendText("Note: a .txt file opens with ");
+  AppendOpener(road);
+  AppendText(", not through the launcher.");
+  EndLine();
+  if (road.opener == kOpenerProgram)
+    Say("  If that is not your editor, choose your editor itself as the");
+  else
+    Say("  To open .txt files in your editor, choose your editor itself as the");
+  Say("  default app for .txt in Settings > Apps > Default apps.");
+  return true;
+}
+
 void SayPlacesAndRoads(const Place* places, int count,
                        const wchar_t* launcher) {
   Say("Where Windows looks for notepad.exe:");
@@ -131,32 +193,11 @@ void SayPlacesAndRoads(const Place* places, int count,
     Road road;
     FindRoad(places[i].path, &road);
     AppendText("  ");
-    AppendPath(places[i].path);
-    AppendText(": ");
-    AppendText(DescribeFile(ClassifyFile(places[i].path, launcher), true));
-    if (road.kind == kRoadToTheApp) {
-      AppendText("; but Windows starts the Notepad app in its place");
-    } else if (road.kind == kRoadToDebugger) {
-      AppendText("; but Windows starts ");
-      AppendDebugger(road);
-      AppendText(" in its place, the Debugger of ");
-      AppendKey(road);
-    } else if (road.kind == kRoadUnknown) {
-      AppendText("; what Windows starts in its place can't be told");
-    }
-    EndLine();
+    SayPlace(places[i], road, launcher);
   }
   TextFileRoad text_file;
   FindTextFileRoad(launcher, &text_file);
-  AppendText("A .txt file opens with: ");
-  AppendOpener(text_file);
-  EndLine();
-  if (text_file.notepad == kNotOffered)
-    Say("Windows offers no Notepad among the apps to open a file with: "
-        "HKEY_CLASSES_ROOT\\Applications\\notepad.exe has NoOpenWith.");
-  else if (text_file.notepad == kOfferUnknown)
-    Say("Whether Windows offers Notepad among the apps to open a file with "
-        "can't be told.");
+  SayTextFileRoad(text_file);
 }
 
 void WarnOfRoadsAround(const Place* places, int count,
@@ -164,35 +205,11 @@ void WarnOfRoadsAround(const Place* places, int count,
   Road roads[kMostPlaces];
   for (int i = 0; i < count; ++i)
     FindRoad(places[i].path, &roads[i]);
-  bool warned[kMostPlaces] = {};
   for (int i = 0; i < count; ++i) {
-    if (warned[i] || roads[i].kind == kRoadToTheFile)
-      continue;
-    bool taken[kMostPlaces] = {};
-    for (int j = i; j < count; ++j) {
-      if (SameRoad(roads[i], roads[j]))
-        taken[j] = warned[j] = true;
-    }
-    WarnOfRoad(roads[i], places, taken, count);
+    if (BeginsRoad(roads, i))
+      WarnOfRoad(roads, places, count, i);
   }
-
   TextFileRoad text_file;
   FindTextFileRoad(launcher, &text_file);
-  // Through the launcher all is well; where nothing is set, Windows asks.
-  if (text_file.opener == kOpenerNone ||
-      (text_file.opener == kOpenerProgram && IsAnyLauncher(text_file.program)))
-    return;
-  if (text_file.opener == kOpenerUnknown) {
-    Say("Note: what opens a .txt file can't be told.");
-    return;
-  }
-  AppendText("Note: a .txt file opens with ");
-  AppendOpener(text_file);
-  AppendText(", not through the launcher.");
-  EndLine();
-  if (text_file.opener == kOpenerProgram)
-    Say("  If that is not your editor, choose your editor itself as the");
-  else
-    Say("  To open .txt files in your editor, choose your editor itself as the");
-  Say("  default app for .txt in Settings > Apps > Default apps.");
+  WarnOfTextFileRoad(text_file);
 }

@@ -18,6 +18,29 @@ void SayPlacesAndRoads(const Place* places, int count, const wchar_t* launcher);
 /// bypasses it, once, naming the places it takes, and what to do about it.
 void WarnOfRoadsAround(const Place* places, int count, const wchar_t* launcher);
 
+/// The parts of both, for a face that shows them apart (the set-up window).
+
+/// Says the status view's line about |place|: what it holds, told apart
+/// from |launcher|, and |road| into it where Windows starts something else.
+void SayPlace(const Place& place, const Road& road, const wchar_t* launcher);
+
+/// Says what opens a .txt file, and, where it is so, that Windows offers no
+/// Notepad to open one with.
+void SayTextFileRoad(const TextFileRoad& road);
+
+/// Whether |roads[i]|, the road into the place numbered |i|, bypasses the
+/// launcher and comes into no place before it: one note is said of each
+/// such road.
+bool BeginsRoad(const Road* roads, int i);
+
+/// Says the note on |roads[first]|, naming each of the |count| |places|
+/// whose road it is, and what to do about it.
+void WarnOfRoad(const Road* roads, const Place* places, int count, int first);
+
+/// Says the note on what opens a .txt file, and what to do about it, where
+/// it bypasses the launcher; false where all is well, and nothing is said.
+bool WarnOfTextFileRoad(const TextFileRoad& road);
+
 /// Whether Windows' Command Prompt takes |name| between double quotes as it
 /// stands, so that a command printed with it does what it says: no % nor !,
 /// which it expands, no ", which ends the quotes, and nothing but printable

@@ -95,31 +95,18 @@ set "code=1"
 goto end
 
 :show
-set "type="
-for /f "tokens=1,2,*" %%A in ('reg query "%key%" /v ZarvoPath 2^>nul') do (
-  if /i "%%A"=="ZarvoPath" (
-    set "type=%%B"
-    echo:ZarvoPath: %%C
-  )
-)
-if defined type goto show_type
-echo ZarvoPath is not set: the launcher shows its message instead of
-echo starting an editor. Set it with: set-editor.cmd "C:\path\to\editor.exe"
-goto places
-:show_type
-if /i "%type%"=="REG_SZ" goto show_program
-echo It is a %type% value, which the launcher takes as written: set it
-echo again with set-editor.cmd.
-:show_program
-if not defined can_check goto cannot_check
-rem What the launcher would start from the value, found as it finds it.
+if not defined can_check goto show_unchecked
+rem The value, and what the launcher would start from it, found as it finds
+rem it, in the checker's words.
 "%check%" describe "%launcher%" 2>nul
 set "result=%errorlevel%"
 if "%result%"=="0" goto places
+call :show_value
 echo What the launcher starts from it can't be told: zarvo-check.exe ended
 echo with exit code %result%.
 goto places
-:cannot_check
+:show_unchecked
+call :show_value
 echo What the launcher starts from it can't be told: zarvo-check.exe and
 echo notepad.exe are not both beside set-editor.cmd.
 
@@ -150,6 +137,18 @@ goto end
 :wow64
 call :place "%SystemRoot%\SysWOW64\notepad.exe" "%SystemRoot%\SysWOW64\notepad.exe"
 goto end
+
+rem Shows ZarvoPath as reg shows it, where the checker can't.
+:show_value
+set "shown="
+for /f "tokens=1,2,*" %%A in ('reg query "%key%" /v ZarvoPath 2^>nul') do (
+  if /i "%%A"=="ZarvoPath" (
+    set "shown=1"
+    echo:ZarvoPath: %%C
+  )
+)
+if not defined shown echo ZarvoPath is not set.
+exit /b 0
 
 rem Says whether %2 holds a file, naming it %1.
 :place
