@@ -19,8 +19,8 @@ def pack_into(output):
     """Packs the release into |output| as scripts/package.sh does; returns
     the zip's path and what was printed."""
     packed = subprocess.run(
-        ["/usr/bin/python3", ROOT / "release" / "package.py",
-         BUILT / "notepad.exe", BUILT / "zarvo-check.exe", output],
+        ["/usr/bin/python3", ROOT / "release" / "package.py", BUILT,
+         output],
         capture_output=True, text=True, timeout=600, stdin=subprocess.DEVNULL)
     assert packed.returncode == 0, packed.stdout + packed.stderr
     zips = list(Path(output).glob("*.zip"))

@@ -1,8 +1,10 @@
-"""Packs the release: zarvo-launcher-VERSION.zip with the 32-bit notepad.exe
-and zarvo-check.exe, README.txt, the scripts set-editor.cmd, install.cmd and
-uninstall.cmd, and SHA256SUMS; and its own checksum beside it.
+"""Packs the release: zarvo-launcher-VERSION.zip with the 32-bit programs
+zarvo-setup.exe, notepad.exe and zarvo-check.exe, README.txt, the scripts
+set-editor.cmd, install.cmd and uninstall.cmd, and SHA256SUMS; and its own
+checksum beside it.
 
-Usage: package.py NOTEPAD_EXE ZARVO_CHECK_EXE OUTPUT_DIRECTORY
+Usage: package.py BUILD_DIRECTORY OUTPUT_DIRECTORY
+(the programs are taken from BUILD_DIRECTORY, as the i686 build leaves them)
 
 The version is the version block's, from resources/launcher.rc. The zip is
 the same bytes wherever and whenever it is made from the same files: fixed
@@ -43,20 +45,20 @@ def sha256(data):
 
 # Each script in the zip, and its source: install.cmd and uninstall.cmd are
 # one file, which does what its name says.
+# The release's programs, the window first, as README.txt lists them.
+PROGRAMS = ["zarvo-setup.exe", "notepad.exe", "zarvo-check.exe"]
+
 SCRIPTS = {"set-editor.cmd": "set-editor.cmd", "install.cmd": "places.cmd",
            "uninstall.cmd": "places.cmd"}
 
 
-def package(notepad_exe, zarvo_check_exe, output):
-    """Writes the zip and its checksum file into |output|; returns the
-    zip's path and the checksum line written beside it."""
-    files = {
-        "notepad.exe": Path(notepad_exe).read_bytes(),
-        "zarvo-check.exe": Path(zarvo_check_exe).read_bytes(),
-        "README.txt": windows_text(
-            (RELEASE / "README.txt").read_text().replace("@VERSION@",
-                                                         version())),
-    }
+def package(built, output):
+    """Writes the zip of the programs in the folder |built| and its checksum
+    file into |output|; returns the zip's path and the checksum line written
+    beside it."""
+    files = {name: (Path(built) / name).read_bytes() for name in PROGRAMS}
+    files["README.txt"] = windows_text(
+        (RELEASE / "README.txt").read_text().replace("@VERSION@", version()))
     for script, source in SCRIPTS.items():
         files[script] = windows_text((RELEASE / source).read_text())
     # As sha256sum -c reads it.
@@ -79,7 +81,7 @@ def package(notepad_exe, zarvo_check_exe, output):
 
 
 def main():
-    zip_path, checksum = package(sys.argv[1], sys.argv[2], Path(sys.argv[3]))
+    zip_path, checksum = package(sys.argv[1], Path(sys.argv[2]))
     print("Packed %s" % zip_path)
     print("SHA-256: " + checksum, end="")
     return 0

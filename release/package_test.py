@@ -8,8 +8,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-CONTENTS = ["notepad.exe", "zarvo-check.exe", "README.txt", "set-editor.cmd",
-            "install.cmd", "uninstall.cmd", "SHA256SUMS"]
+CONTENTS = ["zarvo-setup.exe", "notepad.exe", "zarvo-check.exe", "README.txt",
+            "set-editor.cmd", "install.cmd", "uninstall.cmd", "SHA256SUMS"]
 TEXTS = ["README.txt", "set-editor.cmd", "install.cmd", "uninstall.cmd"]
 
 
@@ -24,7 +24,7 @@ def test_holds_the_tested_notepad_exe_and_its_papers(packed, pe):
     assert zip_path.name == "zarvo-launcher-%s.zip" % version
     with zipfile.ZipFile(zip_path) as archive:
         assert archive.namelist() == CONTENTS
-        for program in ("notepad.exe", "zarvo-check.exe"):
+        for program in CONTENTS[:3]:
             assert archive.read(program) == \
                 (ROOT / "build" / "i686" / program).read_bytes()
         assert ("Version " + version).encode() in archive.read("README.txt")

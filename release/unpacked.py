@@ -41,7 +41,7 @@ def unpack(wine, zip_path):
             target.write_bytes(archive.read(name))
     if release_build() == "i686":
         return
-    for name in ("notepad.exe", "zarvo-check.exe"):
+    for name in ("zarvo-setup.exe", "notepad.exe", "zarvo-check.exe"):
         wine.copy(BUILDS / release_build() / name, FOLDER + "\\" + name)
     syswow64 = wine.host_path(PLACES["SysWOW64"])
     if not syswow64.exists():

@@ -16,6 +16,7 @@ packages=(
   python3-pefile
   python3-unicorn python3-capstone                       # runs the 32-bit exe
   wine wine64 xvfb xauth xdotool imagemagick             # runs under Wine
+  fonts-wine                                             # the set-up window
 )
 
 sudo=

@@ -1,0 +1,244 @@
+// Drives a dialog window in the end-to-end tests as a user would, through
+// window messages, and reads what it shows: each control's text and state,
+// where it lies, and whether its text fits it. Prints UTF-8, a line each.
+//
+//   window_driver.exe controls TITLE
+//     the window: "window DPI LEFT TOP RIGHT BOTTOM" (on the screen), then
+//     each control: "control ID CLASS VISIBLE ENABLED LEFT TOP RIGHT BOTTOM
+//     FITS TEXT", tab-separated, its place in the window's client area;
+//     FITS is yes, no (the text does not fit), or scrolls (an edit box);
+//     a line end in TEXT is written \n
+//   window_driver.exe click TITLE ID      clicks the button ID
+//   window_driver.exe key TITLE KEY       presses KEY (a virtual-key code)
+//                                         in the control that has the focus
+//   window_driver.exe activate TITLE      activates another window, then it
+//   window_driver.exe open TITLE PATH     in the Open dialog TITLE, types
+//                                         PATH and presses Open
+//   window_driver.exe gone TITLE          waits until no such window is
+//
+// Each waits up to 30 s for the window TITLE. Ends with 0, or with 1 when
+// the window does not come, the control is no button or is disabled, or
+// the use is wrong.
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <wchar.h>
+#include <windows.h>
+
+namespace {
+
+void Print(const wchar_t* text) {
+  static char utf8[1 << 17];
+  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8,
+                                   NULL, NULL);
+  fputs(length == 0 ? "?" : utf8, stdout);
+}
+
+HWND FindShown(const wchar_t* title) {
+  HWND window = FindWindowW(NULL, title);
+  return window != NULL && IsWindowVisible(window) ? window : NULL;
+}
+
+HWND WaitFor(const wchar_t* title) {
+  for (int waited = 0; waited < 30000; waited += 50) {
+    HWND window = FindShown(title);
+    if (window != NULL)
+      return window;
+    Sleep(50);
+  }
+  fprintf(stderr, "no window titled so\n");
+  return NULL;
+}
+
+// Whether |control|'s text fits it, as it draws it.
+const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
+                 LONG style) {
+  if (_wcsicmp(kind, L"Edit") == 0)
+    return "scrolls";
+  RECT client;
+  GetClientRect(control, &client);
+  HDC dc = GetDC(control);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT needed = {0, 0, client.right, 0};
+  UINT format = DT_CALCRECT | DT_EXPANDTABS;
+  bool button = _wcsicmp(kind, L"Button") == 0;
+  LONG type = style & BS_TYPEMASK;
+  bool group = button && type == BS_GROUPBOX;
+  int room_x = client.right, room_y = client.bottom;
+  if (button && !group) {
+    // A push button's text stands in its borders and focus frame.
+    room_x -= 2 * GetSystemMetrics(SM_CXEDGE) + 6;
+    room_y -= 2 * GetSystemMetrics(SM_CYEDGE);
+    format |= DT_SINGLELINE;
+  } else if (group) {
+    room_x -= 16;  // the frame's corners beside the title
+    format |= DT_SINGLELINE;
+  } else {
+    format |= DT_WORDBREAK;
+    if (style & SS_NOPREFIX)
+      format |= DT_NOPREFIX;
+  }
+  needed.right = room_x;
+  DrawTextW(dc, text, -1, &needed, format);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  bool fits = needed.right <= room_x && needed.bottom <= room_y;
+  return fits ? "yes" : "no";
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
+  HWND window = reinterpret_cast<HWND>(window_handle);
+  if (GetParent(control) != window)
+    return TRUE;
+  static wchar_t text[1 << 15];
+  text[0] = L'\0';
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, sizeof text / sizeof text[0],
+                      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                      &length);
+  wchar_t kind[64];
+  GetClassNameW(control, kind, 64);
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(NULL, window, reinterpret_cast<POINT*>(&rect), 2);
+  LONG style = GetWindowLongW(control, GWL_STYLE);
+  printf("control\t%d\t", GetDlgCtrlID(control));
+  Print(kind);
+  printf("\t%d\t%d\t%ld %ld %ld %ld\t%s\t", IsWindowVisible(control) ? 1 : 0,
+         IsWindowEnabled(control) ? 1 : 0, rect.left, rect.top, rect.right,
+         rect.bottom, Fits(control, text, kind, style));
+  for (wchar_t* at = text; *at != L'\0'; ++at) {
+    if (*at == L'\r')
+      continue;
+    if (*at == L'\n') {
+      printf("\\n");
+      continue;
+    }
+    wchar_t letter[2] = {*at, L'\0'};
+    Print(letter);
+  }
+  printf("\n");
+  return TRUE;
+}
+
+int Controls(HWND window) {
+  typedef UINT(WINAPI * GetDpiForWindowFunction)(HWND);
+  GetDpiForWindowFunction dpi_for_window =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  HDC screen = GetDC(NULL);
+  UINT dpi = dpi_for_window != NULL ? dpi_for_window(window)
+                                    : GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(NULL, screen);
+  RECT rect;
+  GetWindowRect(window, &rect);
+  printf("window\t%u\t%ld %ld %ld %ld\n", dpi, rect.left, rect.top, rect.right,
+         rect.bottom);
+  EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(window));
+  return 0;
+}
+
+int Click(HWND window, int id) {
+  HWND button = GetDlgItem(window, id);
+  if (button == NULL || !IsWindowVisible(button) || !IsWindowEnabled(button)) {
+    fprintf(stderr, "no button %d to click, or it is disabled\n", id);
+    return 1;
+  }
+  // Posted, as a click is: a button that opens a dialog returns late.
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+  return 0;
+}
+
+int Key(HWND window, UINT key) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(window, NULL);
+  HWND focus = GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL
+                   ? info.hwndFocus
+                   : window;
+  PostMessageW(focus, WM_KEYDOWN, key, 1);
+  PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+  return 0;
+}
+
+LRESULT CALLBACK Plain(HWND window, UINT message, WPARAM w, LPARAM l) {
+  return DefWindowProcW(window, message, w, l);
+}
+
+int Activate(HWND window) {
+  WNDCLASSW type = {};
+  type.lpfnWndProc = Plain;
+  type.hInstance = GetModuleHandleW(NULL);
+  type.lpszClassName = L"window_driver";
+  RegisterClassW(&type);
+  HWND other = CreateWindowW(L"window_driver", L"window_driver",
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                             NULL, NULL, type.hInstance, NULL);
+  SetForegroundWindow(other);
+  MSG message;
+  for (int i = 0; i < 20 && PeekMessageW(&message, NULL, 0, 0, PM_REMOVE);
+       ++i)
+    DispatchMessageW(&message);
+  Sleep(200);
+  bool active = SetForegroundWindow(window) != FALSE;
+  DestroyWindow(other);
+  return active ? 0 : 1;
+}
+
+BOOL CALLBACK FindNameBox(HWND control, LPARAM found) {
+  int id = GetDlgCtrlID(control);
+  // The file name: an edit (edt1) or a box with one (cmb13).
+  if (id == 0x480 || id == 0x47C) {
+    *reinterpret_cast<HWND*>(found) = control;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int Open(HWND dialog, const wchar_t* path) {
+  HWND name = NULL;
+  EnumChildWindows(dialog, FindNameBox, reinterpret_cast<LPARAM>(&name));
+  if (name == NULL) {
+    fprintf(stderr, "no file name box in the dialog\n");
+    return 1;
+  }
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  return 0;
+}
+
+int Gone(const wchar_t* title) {
+  for (int waited = 0; waited < 30000; waited += 50) {
+    if (FindWindowW(NULL, title) == NULL)
+      return 0;
+    Sleep(50);
+  }
+  fprintf(stderr, "the window is still there\n");
+  return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && wcscmp(argv[1], L"gone") == 0)
+    return Gone(argv[2]);
+  if (argc < 3)
+    return 1;
+  HWND window = WaitFor(argv[2]);
+  if (window == NULL)
+    return 1;
+  if (argc == 3 && wcscmp(argv[1], L"controls") == 0)
+    return Controls(window);
+  if (argc == 3 && wcscmp(argv[1], L"activate") == 0)
+    return Activate(window);
+  if (argc == 4 && wcscmp(argv[1], L"click") == 0)
+    return Click(window, _wtoi(argv[3]));
+  if (argc == 4 && wcscmp(argv[1], L"key") == 0)
+    return Key(window, static_cast<UINT>(_wtoi(argv[3])));
+  if (argc == 4 && wcscmp(argv[1], L"open") == 0)
+    return Open(window, argv[3]);
+  return 1;
+}
