@@ -19,7 +19,7 @@ class Display:
         with open(log, "wb") as log_file:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen",
-                 "0", "1024x768x24", "-nolisten", "tcp"],
+                 "0", "1600x1200x24", "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=log_file,
                 stderr=subprocess.STDOUT)
         os.close(write_end)

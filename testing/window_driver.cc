@@ -3,11 +3,13 @@
 // where it lies, and whether its text fits it. Prints UTF-8, a line each.
 //
 //   window_driver.exe controls TITLE
-//     the window: "window DPI LEFT TOP RIGHT BOTTOM" (on the screen), then
+//     the window: "window DPI LEFT TOP WIDTH HEIGHT", its client area on
+//     the screen (where a real click lands), then
 //     each control: "control ID CLASS VISIBLE ENABLED LEFT TOP RIGHT BOTTOM
 //     FITS TEXT", tab-separated, its place in the window's client area;
-//     FITS is yes, no (the text does not fit), or scrolls (an edit box);
-//     a line end in TEXT is written \n
+//     FITS is yes, "no: WxH in WxH" (the text needs more room than it
+//     has, in pixels), or scrolls (an edit box);
+//     TEXT on one line, as PrintEscaped writes it
 //   window_driver.exe click TITLE ID      clicks the button ID
 //   window_driver.exe key TITLE KEY       presses KEY (a virtual-key code)
 //                                         in the control that has the focus
@@ -15,6 +17,7 @@
 //   window_driver.exe open TITLE PATH     in the Open dialog TITLE, types
 //                                         PATH and presses Open
 //   window_driver.exe gone TITLE          waits until no such window is
+//   window_driver.exe clipboard TITLE     prints the text on the clipboard
 //
 // Each waits up to 30 s for the window TITLE. Ends with 0, or with 1 when
 // the window does not come, the control is no button or is disabled, or
@@ -34,6 +37,22 @@ void Print(const wchar_t* text) {
   fputs(length == 0 ? "?" : utf8, stdout);
 }
 
+// Prints |text| on one line: a backslash as \\, a line end as \n, a
+// carriage return as \r, or not at all where |returns| is false (an edit
+// box ends its lines with both), a tab as \t.
+void PrintEscaped(const wchar_t* text, bool returns) {
+  for (; *text != L'\0'; ++text) {
+    wchar_t letter[2] = {*text, L'\0'};
+    if (*text == L'\r' && !returns)
+      continue;
+    Print(*text == L'\\'   ? L"\\\\"
+          : *text == L'\n' ? L"\\n"
+          : *text == L'\r' ? L"\\r"
+          : *text == L'\t' ? L"\\t"
+                           : letter);
+  }
+}
+
 HWND FindShown(const wchar_t* title) {
   HWND window = FindWindowW(NULL, title);
   return window != NULL && IsWindowVisible(window) ? window : NULL;
@@ -50,6 +69,11 @@ HWND WaitFor(const wchar_t* title) {
   return NULL;
 }
 
+// The dialog's font as its template names it (MS Shell Dlg, 8 points) at
+// the window's DPI. The font the window holds is of no use here: a GDI
+// handle belongs to the process that made it.
+HFONT g_font = NULL;
+
 // Whether |control|'s text fits it, as it draws it.
 const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
                  LONG style) {
@@ -58,8 +82,7 @@ const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
   RECT client;
   GetClientRect(control, &client);
   HDC dc = GetDC(control);
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  HGDIOBJ old = SelectObject(dc, font);
+  HGDIOBJ old = SelectObject(dc, g_font);
   RECT needed = {0, 0, client.right, 0};
   UINT format = DT_CALCRECT | DT_EXPANDTABS;
   bool button = _wcsicmp(kind, L"Button") == 0;
@@ -84,7 +107,12 @@ const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
   SelectObject(dc, old);
   ReleaseDC(control, dc);
   bool fits = needed.right <= room_x && needed.bottom <= room_y;
-  return fits ? "yes" : "no";
+  if (fits)
+    return "yes";
+  static char said[80];
+  snprintf(said, sizeof said, "no: %ldx%ld in %dx%d", needed.right,
+           needed.bottom, room_x, room_y);
+  return said;
 }
 
 BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
@@ -108,33 +136,26 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
   printf("\t%d\t%d\t%ld %ld %ld %ld\t%s\t", IsWindowVisible(control) ? 1 : 0,
          IsWindowEnabled(control) ? 1 : 0, rect.left, rect.top, rect.right,
          rect.bottom, Fits(control, text, kind, style));
-  for (wchar_t* at = text; *at != L'\0'; ++at) {
-    if (*at == L'\r')
-      continue;
-    if (*at == L'\n') {
-      printf("\\n");
-      continue;
-    }
-    wchar_t letter[2] = {*at, L'\0'};
-    Print(letter);
-  }
+  PrintEscaped(text, false);
   printf("\n");
   return TRUE;
 }
 
 int Controls(HWND window) {
-  typedef UINT(WINAPI * GetDpiForWindowFunction)(HWND);
-  GetDpiForWindowFunction dpi_for_window =
-      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
-          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  // The screen's DPI, which the window's fonts and dialog units follow.
   HDC screen = GetDC(NULL);
-  UINT dpi = dpi_for_window != NULL ? dpi_for_window(window)
-                                    : GetDeviceCaps(screen, LOGPIXELSY);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(NULL, screen);
-  RECT rect;
-  GetWindowRect(window, &rect);
-  printf("window\t%u\t%ld %ld %ld %ld\n", dpi, rect.left, rect.top, rect.right,
-         rect.bottom);
+  g_font = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+  RECT client;
+  GetClientRect(window, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  printf("window\t%d\t%ld %ld %ld %ld\n", dpi, origin.x, origin.y,
+         client.right, client.bottom);
   EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(window));
   return 0;
 }
@@ -210,6 +231,22 @@ int Open(HWND dialog, const wchar_t* path) {
   return 0;
 }
 
+int Clipboard(HWND window) {
+  if (!OpenClipboard(window)) {
+    fprintf(stderr, "the clipboard can't be opened\n");
+    return 1;
+  }
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const wchar_t* text =
+      data == NULL ? NULL : static_cast<const wchar_t*>(GlobalLock(data));
+  if (text != NULL) {
+    PrintEscaped(text, true);
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text == NULL ? 1 : 0;
+}
+
 int Gone(const wchar_t* title) {
   for (int waited = 0; waited < 30000; waited += 50) {
     if (FindWindowW(NULL, title) == NULL)
@@ -223,6 +260,8 @@ int Gone(const wchar_t* title) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Pixels as the screen has them, as the window, aware of DPI, sees them.
+  SetProcessDPIAware();
   if (argc == 3 && wcscmp(argv[1], L"gone") == 0)
     return Gone(argv[2]);
   if (argc < 3)
@@ -232,6 +271,8 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   if (argc == 3 && wcscmp(argv[1], L"controls") == 0)
     return Controls(window);
+  if (argc == 3 && wcscmp(argv[1], L"clipboard") == 0)
+    return Clipboard(window);
   if (argc == 3 && wcscmp(argv[1], L"activate") == 0)
     return Activate(window);
   if (argc == 4 && wcscmp(argv[1], L"click") == 0)
