@@ -442,8 +442,10 @@ int Install(const wchar_t* launcher, const Place* places, int count,
       !JudgeForInstall(launcher, places, count, kinds) ||
       !RemoveLeftovers(places, count, "install", beside))
     return 1;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
     outcomes[i].before = kinds[i];
+    outcomes[i].judged = true;
+  }
   // A place takes the new launcher beside it first, and what it held aside.
   for (int i = 0; i < count; ++i) {
     if ((kinds[i] != kThisLauncher &&
@@ -520,6 +522,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
   bool refused = false;
   for (int i = 0; i < count; ++i) {
     kinds[i] = outcomes[i].before = ClassifyFile(places[i].path, NULL);
+    outcomes[i].judged = true;
     if (kinds[i] == kUnknownFile) {
       Complain("uninstall: ", places[i].path, ": what it holds can't be told.");
       refused = true;
@@ -648,9 +651,8 @@ template <typename Run>
 int RunLocked(const char* name, const wchar_t* launcher, const Place* places,
               int count, PlaceOutcome* outcomes, Run run) {
   PlaceOutcome kept[kMostPlaces];
-  const FileKind kNotJudged = static_cast<FileKind>(-1);
   for (int i = 0; i < count; ++i)
-    kept[i] = {kNotJudged, kNotJudged, false, 0};
+    kept[i] = {kNoFile, kNoFile, false, 0, false};
   int code = 1;
   if (TakeLock(name)) {
     code = run(kept);
@@ -661,7 +663,7 @@ int RunLocked(const char* name, const wchar_t* launcher, const Place* places,
   for (int i = 0; i < count; ++i) {
     outcomes[i] = kept[i];
     outcomes[i].after = ClassifyFile(places[i].path, launcher);
-    if (outcomes[i].before == kNotJudged)
+    if (!outcomes[i].judged)
       outcomes[i].before = outcomes[i].after;
   }
   return code;

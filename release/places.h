@@ -42,6 +42,7 @@ struct PlaceOutcome {
   FileKind after;
   bool failed;
   FileErrorCode error;
+  bool judged;  ///< whether |before| is the run's judgement
 };
 
 /// Puts |launcher|, which must be this launcher, in each of the |count|

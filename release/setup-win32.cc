@@ -559,6 +559,13 @@ unsigned long ReadNumber(const wchar_t** at) {
   return number;
 }
 
+// Reads a kind of file of a place's outcome at |*at|; one unknown to this
+// window is one that can't be told.
+FileKind ReadKind(const wchar_t** at) {
+  unsigned long kind = ReadNumber(at);
+  return kind <= kFolder ? static_cast<FileKind>(kind) : kUnknownFile;
+}
+
 void FinishRun() {
   CloseHandle(g_pipe);
   CloseHandle(g_process);
@@ -583,8 +590,8 @@ void FinishRun() {
       const wchar_t* at = line;
       unsigned long place = ReadNumber(&at);
       if (place < static_cast<unsigned long>(kMostPlaces)) {
-        g_outcomes[place].before = static_cast<FileKind>(ReadNumber(&at));
-        g_outcomes[place].after = static_cast<FileKind>(ReadNumber(&at));
+        g_outcomes[place].before = ReadKind(&at);
+        g_outcomes[place].after = ReadKind(&at);
         g_outcomes[place].failed = ReadNumber(&at) != 0;
         g_outcomes[place].error = ReadNumber(&at);
         g_outcomes_known = true;
