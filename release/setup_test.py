@@ -163,8 +163,18 @@ class Window:
         self.drive("click", TITLE, str(id))
 
     def shot(self, name):
+        """Saves the window, its frame and title bar as Wine draws them, in
+        SHOTS."""
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE,
+             "getwindowgeometry", "--shell"],
+            env=self.wine.env, capture_output=True, text=True, check=True,
+            timeout=60)
+        geometry = dict(line.split("=") for line in found.stdout.split())
         SHOTS.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", "root", SHOTS / (name + ".png")],
+        subprocess.run(["import", "-window", "root", "-crop",
+                        "%(WIDTH)sx%(HEIGHT)s+%(X)s+%(Y)s" % geometry,
+                        "+repage", SHOTS / (name + ".png")],
                        env=self.wine.env, check=True, timeout=60)
 
     def close(self):

@@ -4,7 +4,8 @@
 # static checks of the 32-bit notepad.exe, and the 32-bit notepad.exe run
 # under a CPU emulator; both builds run end to end under Wine (the 32-bit one
 # where this machine runs 32-bit programs); and the release's zip, with its
-# scripts set-editor.cmd, install.cmd and uninstall.cmd run under Wine's cmd.
+# scripts set-editor.cmd, install.cmd and uninstall.cmd run under Wine's cmd
+# and its window zarvo-setup.exe driven on a private display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
