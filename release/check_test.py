@@ -1,10 +1,10 @@
 """zarvo-check.exe, the release's check of files and of the setting: its
 shape, and its answers under Wine, where the scripts' tests don't reach."""
 
-import pefile
 import pytest
 
-from release.unpacked import hold, older_launcher, release_build
+from release.unpacked import hold, older_launcher, release_build, \
+    release_program
 from testing import launch_cases
 from testing.prefix import BUILDS, RECORDER, needs_32_bit
 
@@ -41,24 +41,15 @@ def names_in_common(kind):
 
 
 def test_is_a_small_32_bit_console_program_that_windows_protects():
-    pe = pefile.PE(str(BUILDS / "i686" / "zarvo-check.exe"))
-    assert pe.FILE_HEADER.Machine == \
-        pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]
-    assert pe.OPTIONAL_HEADER.Subsystem == \
-        pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"]
-    flags = pe.OPTIONAL_HEADER.DllCharacteristics
-    for name in ("DYNAMIC_BASE", "NX_COMPAT", "NO_SEH"):
-        assert flags & pefile.DLL_CHARACTERISTICS[
-            "IMAGE_DLLCHARACTERISTICS_" + name], name
+    pe, dlls = release_program("zarvo-check.exe", "CUI")
     # Windows' own DLLs alone: no C runtime to ship beside it.
-    assert {entry.dll.decode().lower()
-            for entry in pe.DIRECTORY_ENTRY_IMPORT} == {
-        "kernel32.dll", "advapi32.dll", "version.dll", "shell32.dll",
-        "shlwapi.dll"}
+    assert dlls == {"kernel32.dll", "advapi32.dll", "version.dll",
+                    "shell32.dll", "shlwapi.dll"}
     # It carries install.cmd's and uninstall.cmd's steps, the look at the
-    # roads into the places, the judgement of a path to set, and all they
-    # say: small, but not as small as the launcher.
-    assert len(pe.write()) <= 32 * 1024
+    # roads into the places, the judgement of a path to set, all they say,
+    # and what it hands back to the set-up window: small, but not as small
+    # as the launcher.
+    assert len(pe.write()) <= 36 * 1024
 
 
 @pytest.fixture(scope="module")

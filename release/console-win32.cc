@@ -5,6 +5,7 @@
 
 #include "release/line.h"
 #include "release/run_pipe.h"
+#include "release/wide.h"
 
 namespace {
 
@@ -35,26 +36,20 @@ void SendOutcomes(const PlaceOutcome* outcomes, int count) {
     return;
   for (int i = 0; i < count; ++i) {
     const unsigned long numbers[] = {
-        static_cast<unsigned long>(i), static_cast<unsigned long>(outcomes[i].before),
-        static_cast<unsigned long>(outcomes[i].after), outcomes[i].failed ? 1ul : 0ul,
-        outcomes[i].error};
+        static_cast<unsigned long>(i),
+        static_cast<unsigned long>(outcomes[i].before),
+        static_cast<unsigned long>(outcomes[i].after),
+        outcomes[i].failed ? 1ul : 0ul, outcomes[i].error};
     wchar_t record[64];
     int length = 0;
     record[length++] = kOutcomeMark;
+    record[length] = L'\0';
     for (unsigned long number : numbers) {
       if (length > 1)
-        record[length++] = L' ';
-      wchar_t digits[16];
-      int count_of_digits = 0;
-      do {
-        digits[count_of_digits++] = static_cast<wchar_t>(L'0' + number % 10);
-        number /= 10;
-      } while (number != 0);
-      while (count_of_digits > 0)
-        record[length++] = digits[--count_of_digits];
+        AppendWithin(record, 64, &length, L" ");
+      AppendDecimal(record, 64, &length, number);
     }
-    record[length++] = L'\r';
-    record[length++] = L'\n';
+    AppendWithin(record, 64, &length, L"\r\n");
     WriteToPipe(record, length);
   }
 }
@@ -85,8 +80,8 @@ void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
   char text[4 * 1024 + 2];
   int length = 0;
   if (part[0] != L'\0') {
-    length = WideCharToMultiByte(code_page, 0, part, -1, text,
-                                 sizeof text - 2, NULL, NULL);
+    length = WideCharToMultiByte(code_page, 0, part, -1, text, sizeof text - 2,
+                                 NULL, NULL);
     if (length == 0)
       return;
     --length;  // the NUL

@@ -86,10 +86,9 @@ void WriteLinePart(bool, const wchar_t* part, bool line_ends) {
     if (g_paragraphs)
       while (*part == L' ')
         ++part;
-    bool goes_on =
-        g_paragraphs && g_said_length > 0 &&
-        (indented || (!EndsSentence(g_said[g_said_length - 1]) &&
-                      *part >= L'a' && *part <= L'z'));
+    bool goes_on = g_paragraphs && g_said_length > 0 &&
+                   (indented || (!EndsSentence(g_said[g_said_length - 1]) &&
+                                 *part >= L'a' && *part <= L'z'));
     if (g_said_length > 0)
       Said(goes_on ? L" " : L"\r\n");
   }
@@ -180,8 +179,7 @@ void Layout() {
   RECT page = {0, 0, 400, top + 25};
   MapDialogRect(g_window, &page);
   DWORD style = static_cast<DWORD>(GetWindowLongPtrW(g_window, GWL_STYLE));
-  DWORD extended =
-      static_cast<DWORD>(GetWindowLongPtrW(g_window, GWL_EXSTYLE));
+  DWORD extended = static_cast<DWORD>(GetWindowLongPtrW(g_window, GWL_EXSTYLE));
   AdjustWindowRectEx(&page, style, FALSE, extended);
   SetWindowPos(g_window, NULL, 0, 0, page.right - page.left,
                page.bottom - page.top,
@@ -219,8 +217,7 @@ void ShowPlaces(const Road* roads) {
 // says why not where they don't, and that they ask for administrator
 // rights where the window lacks them.
 void ShowSteps(const FileKind* kinds) {
-  bool checker =
-      GetFileAttributesW(g_checker) != INVALID_FILE_ATTRIBUTES;
+  bool checker = GetFileAttributesW(g_checker) != INVALID_FILE_ATTRIBUTES;
   bool launcher = ClassifyFile(g_launcher, g_launcher) == kThisLauncher;
   bool everywhere = true, anywhere = false, other = false, untold = false;
   if (g_place_count == 0)
@@ -236,20 +233,24 @@ void ShowSteps(const FileKind* kinds) {
   // One paragraph, its sentences in turn.
   BeginSaying(true);
   if (!checker) {
-    AppendText("zarvo-check.exe must be beside zarvo-setup.exe, as it is in "
-               "the release's zip, to change the places.");
+    AppendText(
+        "zarvo-check.exe must be beside zarvo-setup.exe, as it is in "
+        "the release's zip, to change the places.");
   } else if (!launcher) {
-    AppendText("The notepad.exe beside zarvo-setup.exe is not this launcher, "
-               "or can't be read: unpack the release's zip again.");
+    AppendText(
+        "The notepad.exe beside zarvo-setup.exe is not this launcher, "
+        "or can't be read: unpack the release's zip again.");
   } else {
     if (everywhere)
       AppendText("Every place holds this launcher. ");
     else if (other)
-      AppendText("Put in place never replaces another program, such as "
-                 "Windows' own Notepad (see Notepad's file below). ");
+      AppendText(
+          "Put in place never replaces another program, such as "
+          "Windows' own Notepad (see Notepad's file below). ");
     else if (untold)
-      AppendText("What a place holds can't be told, so neither step is "
-                 "taken. ");
+      AppendText(
+          "What a place holds can't be told, so neither step is "
+          "taken. ");
     if (!anywhere && !untold)
       AppendText("No place holds a launcher to take out. ");
     if (!g_administrator)
@@ -295,8 +296,8 @@ void ShowRoads(const Road* roads, const FileKind* kinds) {
   }
   if (g_said_length > 0)
     Said(L"\r\n");
-  AppendWithin(g_commands, sizeof g_commands / sizeof g_commands[0],
-               &commands, g_said);
+  AppendWithin(g_commands, sizeof g_commands / sizeof g_commands[0], &commands,
+               g_said);
   Enable(IDC_ROW_BUTTON + ROW_DEBUGGER, commands != 0);
   g_rows[ROW_APP] = g_rows[ROW_ALIAS];
   TextFileRoad text_file;
@@ -350,8 +351,7 @@ wchar_t g_chosen[32768];
 void KeepChoice() {
   int length = 0;
   g_choice[0] = L'\0';
-  AppendWithin(g_choice, sizeof g_choice / sizeof g_choice[0], &length,
-               g_said);
+  AppendWithin(g_choice, sizeof g_choice / sizeof g_choice[0], &length, g_said);
   Refresh();
 }
 
@@ -397,8 +397,7 @@ void ChooseEditor() {
     if (written == ERROR_SUCCESS)
       Say("Stored in HKCU\\Software\\Zarvo, ZarvoPath: ", full);
     else
-      SayEditorRefusal("Not stored: ", full,
-                       "the value could not be written");
+      SayEditorRefusal("Not stored: ", full, "the value could not be written");
   }
   KeepChoice();
 }
@@ -461,24 +460,6 @@ void EnableSteps(bool enabled) {
     Enable(id, enabled);
 }
 
-// Appends |number| in decimal to |text|, of |size| characters.
-void AppendDecimal(wchar_t* text, int size, int* length,
-                   unsigned long number) {
-  wchar_t digits[16];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<wchar_t>(L'0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  digits[count] = L'\0';
-  for (int i = 0; i < count / 2; ++i) {
-    wchar_t swapped = digits[i];
-    digits[i] = digits[count - 1 - i];
-    digits[count - 1 - i] = swapped;
-  }
-  AppendWithin(text, size, length, digits);
-}
-
 void StartRun(bool install) {
   if (g_running)
     return;
@@ -488,28 +469,29 @@ void StartRun(bool install) {
   AppendDecimal(name, 64, &length, GetCurrentProcessId());
   AppendWithin(name, 64, &length, L"-");
   AppendDecimal(name, 64, &length, GetTickCount());
-  g_pipe = CreateNamedPipeW(
-      name, PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE |
-                FILE_FLAG_OVERLAPPED,
-      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
-          PIPE_REJECT_REMOTE_CLIENTS,
-      1, 0, 1 << 16, 0, NULL);
+  g_pipe =
+      CreateNamedPipeW(name,
+                       PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE |
+                           FILE_FLAG_OVERLAPPED,
+                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
+                           PIPE_REJECT_REMOTE_CLIENTS,
+                       1, 0, 1 << 16, 0, NULL);
   wchar_t parameters[2 * PathLimit + 80];
   length = 0;
   AppendWithin(parameters, sizeof parameters / sizeof parameters[0], &length,
                install ? L"install \"" : L"uninstall ");
   if (install) {
-    AppendWithin(parameters, sizeof parameters / sizeof parameters[0],
-                 &length, g_launcher);
-    AppendWithin(parameters, sizeof parameters / sizeof parameters[0],
-                 &length, L"\" ");
+    AppendWithin(parameters, sizeof parameters / sizeof parameters[0], &length,
+                 g_launcher);
+    AppendWithin(parameters, sizeof parameters / sizeof parameters[0], &length,
+                 L"\" ");
   }
   AppendWithin(parameters, sizeof parameters / sizeof parameters[0], &length,
                name);
   SHELLEXECUTEINFOW start = {};
   start.cbSize = sizeof start;
-  start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC |
-                SEE_MASK_FLAG_NO_UI;
+  start.fMask =
+      SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   start.hwnd = g_window;
   // Where the window has the rights, the run has them too; else Windows
   // asks the user for them.
@@ -611,8 +593,9 @@ void FinishRun() {
   if (g_run_code != 0 && g_run_code != 1) {
     AppendText("zarvo-check.exe ended with exit code ");
     AppendNumber(g_run_code);
-    AppendText(", so what it did can't be told: take the step again, which "
-               "cleans up after a run that was cut short.");
+    AppendText(
+        ", so what it did can't be told: take the step again, which "
+        "cleans up after a run that was cut short.");
     EndLine();
   }
   ShowSaid(IDC_RUN);
@@ -650,13 +633,31 @@ void CopyCommands() {
       GlobalFree(memory);
     CloseClipboard();
   }
-  ShowLine(IDC_STATUS,
-           copied ? "Copied. Paste it into a Command Prompt opened as "
-                    "administrator."
-                  : "The command could not be copied.");
+  ShowLine(IDC_STATUS, copied
+                           ? "Copied. Paste it into a Command Prompt opened as "
+                             "administrator."
+                           : "The command could not be copied.");
 }
 
+// The page of Settings that each row's button opens, and its name there.
+const struct {
+  int row;
+  const wchar_t* uri;
+  const char* page;
+} kSettingsPages[] = {
+    {ROW_ALIAS, L"ms-settings:advanced-apps", "App execution aliases"},
+    {ROW_APP, L"ms-settings:appsfeatures", "Installed apps"},
+    {ROW_TEXT_FILES, L"ms-settings:defaultapps", "Default apps"},
+    {ROW_FEATURE, L"ms-settings:optionalfeatures", "Optional features"},
+};
+
 void Command(int id) {
+  for (const auto& settings : kSettingsPages) {
+    if (id == IDC_ROW_BUTTON + settings.row) {
+      OpenSettings(settings.uri, settings.page);
+      return;
+    }
+  }
   switch (id) {
     case IDC_CHOOSE:
       ChooseEditor();
@@ -664,18 +665,6 @@ void Command(int id) {
     case IDC_INSTALL:
     case IDC_UNINSTALL:
       StartRun(id == IDC_INSTALL);
-      break;
-    case IDC_ROW_BUTTON + ROW_ALIAS:
-      OpenSettings(L"ms-settings:advanced-apps", "App execution aliases");
-      break;
-    case IDC_ROW_BUTTON + ROW_APP:
-      OpenSettings(L"ms-settings:appsfeatures", "Installed apps");
-      break;
-    case IDC_ROW_BUTTON + ROW_TEXT_FILES:
-      OpenSettings(L"ms-settings:defaultapps", "Default apps");
-      break;
-    case IDC_ROW_BUTTON + ROW_FEATURE:
-      OpenSettings(L"ms-settings:optionalfeatures", "Optional features");
       break;
     case IDC_ROW_BUTTON + ROW_DEBUGGER:
       CopyCommands();
@@ -696,8 +685,8 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
       HINSTANCE instance = GetModuleHandleW(NULL);
       const int kSizes[] = {ICON_BIG, ICON_SMALL};
       for (int size : kSizes) {
-        int pixels = GetSystemMetrics(size == ICON_BIG ? SM_CXICON
-                                                       : SM_CXSMICON);
+        int pixels =
+            GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON);
         HANDLE icon = LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, pixels,
                                  pixels, LR_DEFAULTCOLOR);
         SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));

@@ -12,11 +12,11 @@ from pathlib import Path
 import pefile
 import pytest
 
-from release.unpacked import FOLDER, run_in_cmd
+from release.unpacked import FOLDER, release_program, run_in_cmd
 from release.windows11_test import KEY, OTHER_TOOL, alias, \
     write_as_windows_11
 from testing.places import PLACES, fill, holding
-from testing.prefix import BUILDS, RECORDER
+from testing.prefix import RECORDER
 from testing.wait import SLOW_START, wait_until
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -61,21 +61,11 @@ def version_strings(pe):
 
 def test_is_a_32_bit_windows_program_with_windows_dlls_alone(pe):
     launcher = pe
-    pe = pefile.PE(str(BUILDS / "i686" / "zarvo-setup.exe"))
-    assert pe.FILE_HEADER.Machine == \
-        pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]
-    assert pe.OPTIONAL_HEADER.Subsystem == \
-        pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"]
-    flags = pe.OPTIONAL_HEADER.DllCharacteristics
-    for name in ("DYNAMIC_BASE", "NX_COMPAT", "NO_SEH"):
-        assert flags & pefile.DLL_CHARACTERISTICS[
-            "IMAGE_DLLCHARACTERISTICS_" + name], name
+    pe, dlls = release_program("zarvo-setup.exe", "GUI")
     # No C runtime to ship beside it.
-    assert {entry.dll.decode().lower()
-            for entry in pe.DIRECTORY_ENTRY_IMPORT} <= {
-        "kernel32.dll", "user32.dll", "gdi32.dll", "comdlg32.dll",
-        "comctl32.dll", "advapi32.dll", "version.dll", "shell32.dll",
-        "shlwapi.dll"}
+    assert dlls <= {"kernel32.dll", "user32.dll", "gdi32.dll", "comdlg32.dll",
+                    "comctl32.dll", "advapi32.dll", "version.dll",
+                    "shell32.dll", "shlwapi.dll"}
     resources = {entry.id: entry for entry in
                  pe.DIRECTORY_ENTRY_RESOURCE.entries}
     assert pefile.RESOURCE_TYPE["RT_GROUP_ICON"] in resources

@@ -49,6 +49,23 @@ def unpack(wine, zip_path):
             wine.host_path(PLACES["System32"]).read_bytes())
 
 
+def release_program(name, subsystem):
+    """The release's 32-bit program |name|, parsed, once it is checked to
+    be one for Windows' |subsystem| ("GUI" or "CUI") with the protections
+    Windows offers; gives it and the DLLs it imports, in lower case."""
+    pe = pefile.PE(str(BUILDS / "i686" / name))
+    assert pe.FILE_HEADER.Machine == \
+        pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]
+    assert pe.OPTIONAL_HEADER.Subsystem == \
+        pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_" + subsystem]
+    flags = pe.OPTIONAL_HEADER.DllCharacteristics
+    for flag in ("DYNAMIC_BASE", "NX_COMPAT", "NO_SEH"):
+        assert flags & pefile.DLL_CHARACTERISTICS[
+            "IMAGE_DLLCHARACTERISTICS_" + flag], flag
+    return pe, {entry.dll.decode().lower()
+                for entry in pe.DIRECTORY_ENTRY_IMPORT}
+
+
 def run_in_cmd(wine, line, cmd=CMD):
     """Runs |line| in cmd as if typed at its prompt; returns cmd's exit code,
     its output lines and its error output's lines. The input is empty, so a

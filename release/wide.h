@@ -37,6 +37,22 @@ inline bool AppendWithin(wchar_t* buffer, int size, int* length,
   return true;
 }
 
+/// Appends |number| in decimal, as AppendWithin appends a text.
+inline bool AppendDecimal(wchar_t* buffer, int size, int* length,
+                          unsigned long number) {
+  wchar_t digits[16];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  wchar_t text[16];
+  for (int i = 0; i < count; ++i)
+    text[i] = digits[count - 1 - i];
+  text[count] = L'\0';
+  return AppendWithin(buffer, size, length, text);
+}
+
 /// |letter| in lower case where it is an ASCII capital: how Windows' names
 /// compare, as far as this program needs it.
 inline wchar_t LowerAscii(wchar_t letter) {
