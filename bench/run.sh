@@ -8,7 +8,9 @@
 #      against programs of its own build;
 #  (b) the x86-64 launcher starting recorder.exe, against recorder.exe
 #      started directly, each timed until the editor has ended;
-#  (c) the DLLs each program loads at start, and the sizes of the executables.
+#  (c) the DLLs each program loads at start, and the sizes of the executables;
+#  (d) zarvo-setup.exe (x86-64), from its start to its window shown, on a
+#      private X display: 20 starts, each closed once shown.
 # Natively, Google Benchmark times forming the editor command for growing
 # tails. Prints a summary last; fails if a target is missed.
 set -euo pipefail
@@ -89,6 +91,18 @@ for round in $(seq $rounds); do
     -n "recorder.exe" "$wine recorder.exe a.txt" \
     -n "notepad.exe" "$wine x86_64/notepad.exe a.txt"
 done
+
+mkdir -p setup
+cp "$OLDPWD"/build/x86_64/{zarvo-setup,notepad,zarvo-check,window_driver}.exe \
+  setup
+cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf \
+  "$WINEPREFIX/drive_c/windows/Fonts"
+export wine
+xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+  for run in $(seq 20); do
+    $wine setup/window_driver.exe shown "C:\zarvo\setup\zarvo-setup.exe" \
+      "Zarvo Launcher"
+  done' >"$results/window-shown.txt"
 
 cd - >/dev/null
 /usr/bin/python3 bench/summarize.py "$results"

@@ -58,7 +58,8 @@ def main():
     print("\nSizes:")
     sizes = {}
     for arch in ("i686", "x86_64"):
-        for program in ("notepad.exe", "empty.exe", "start_only.exe"):
+        for program in ("notepad.exe", "empty.exe", "start_only.exe",
+                        "zarvo-check.exe", "zarvo-setup.exe"):
             path = ROOT / "build" / arch / program
             sizes[arch, program] = path.stat().st_size
             print("  %-28s %6s bytes" % (
@@ -77,6 +78,13 @@ def main():
     with_editor, with_editor_low, with_editor_high = compare(
         results, "with-editor", "recorder.exe", "notepad.exe",
         "(b) The editor started through the launcher, until the editor ends:")
+
+    shown = sorted(float(line) for line in
+                   (results / "window-shown.txt").read_text().split())
+    print("\n(d) zarvo-setup.exe (x86_64), from its start to its window "
+          "shown, under Wine:\n  median %.1f ms  (min %.1f, max %.1f, %d "
+          "starts)" % (statistics.median(shown), shown[0], shown[-1],
+                       len(shown)))
 
     size = sizes["i686", "notepad.exe"]
     own_cost_met = all(cost <= OWN_COST_TARGET

@@ -18,6 +18,9 @@
 //                                         PATH and presses Open
 //   window_driver.exe gone TITLE          waits until no such window is
 //   window_driver.exe clipboard TITLE     prints the text on the clipboard
+//   window_driver.exe shown PROGRAM TITLE starts PROGRAM, prints the
+//                                         milliseconds until its window
+//                                         TITLE is shown, and closes it
 //
 // Each waits up to 30 s for the window TITLE. Ends with 0, or with 1 when
 // the window does not come, the control is no button or is disabled, or
@@ -247,6 +250,36 @@ int Clipboard(HWND window) {
   return text == NULL ? 1 : 0;
 }
 
+int Shown(wchar_t* program, const wchar_t* title) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started;
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessW(program, NULL, NULL, NULL, FALSE, 0, NULL, NULL,
+                      &startup, &started)) {
+    fprintf(stderr, "can't start the program: %lu\n", GetLastError());
+    return 1;
+  }
+  HWND window = NULL;
+  while (window == NULL &&
+         WaitForSingleObject(started.hProcess, 1) == WAIT_TIMEOUT)
+    window = FindShown(title);
+  QueryPerformanceCounter(&now);
+  if (window == NULL) {
+    fprintf(stderr, "the program ended with no window\n");
+    return 1;
+  }
+  printf("%.1f\n", (now.QuadPart - start.QuadPart) * 1000.0 /
+                       frequency.QuadPart);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  WaitForSingleObject(started.hProcess, INFINITE);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return 0;
+}
+
 int Gone(const wchar_t* title) {
   for (int waited = 0; waited < 30000; waited += 50) {
     if (FindWindowW(NULL, title) == NULL)
@@ -264,6 +297,8 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDPIAware();
   if (argc == 3 && wcscmp(argv[1], L"gone") == 0)
     return Gone(argv[2]);
+  if (argc == 4 && wcscmp(argv[1], L"shown") == 0)
+    return Shown(argv[2], argv[3]);
   if (argc < 3)
     return 1;
   HWND window = WaitFor(argv[2]);
