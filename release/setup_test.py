@@ -13,7 +13,7 @@ import pefile
 import pytest
 
 from release.unpacked import FOLDER, release_program, run_in_cmd
-from release.windows11_test import KEY, OTHER_TOOL, alias, \
+from release.windows11_test import KEY, OTHER_TOOL, TEXT_CLASS, alias, \
     write_as_windows_11
 from testing.places import PLACES, fill, holding
 from testing.prefix import RECORDER
@@ -208,8 +208,10 @@ def every_road(wine, launcher):
              "/reg:64", check=True)
     wine.reg("add", TOOLS_FILTER, "/v", "Debugger", "/d", OTHER_TOOL, "/f",
              "/reg:64", check=True)
-    wine.reg("add", "HKCR\\zarvotest.txt\\shell\\open\\command", "/ve", "/d",
-             '"C:\\Tools\\other editor.exe" "%1"', "/f", check=True)
+    for view in wine.class_views():
+        wine.reg("add", TEXT_CLASS + "\\shell\\open\\command", "/ve", "/d",
+                 '"C:\\Tools\\other editor.exe" "%1"', "/f", *view,
+                 check=True)
     wine.set_text_file_class("zarvotest.txt")
 
 
@@ -218,7 +220,8 @@ def roads(wine, window_ready):
     """Lets a test lay every road of every_road; removes them afterwards."""
     yield lambda: every_road(wine, window_ready)
     wine.reg("delete", KEY, "/f", "/reg:64")
-    wine.reg("delete", "HKCR\\zarvotest.txt", "/f")
+    for view in wine.class_views():
+        wine.reg("delete", TEXT_CLASS, "/f", *view)
     wine.set_text_file_class(None)
     alias(wine).unlink(missing_ok=True)
 
@@ -382,21 +385,24 @@ def test_puts_in_place_and_takes_out_as_the_scripts_do(wine, window,
 ])
 def test_each_settings_button_opens_its_page(wine, window, roads, button,
                                              uri, page):
-    """A handler for ms-settings:, as Windows has one, is the recorder."""
+    """A handler for ms-settings:, as Windows has one, is the recorder, in
+    each view of the classes the window may read."""
     wine.configure(RECORDER)
     roads()
     handler = "HKCR\\ms-settings"
-    wine.reg("add", handler, "/v", "URL Protocol", "/d", "", "/f",
-             check=True)
-    wine.reg("add", handler + "\\shell\\open\\command", "/ve", "/d",
-             '"%s" "%%1"' % RECORDER, "/f", check=True)
+    for view in wine.class_views():
+        wine.reg("add", handler, "/v", "URL Protocol", "/d", "", "/f", *view,
+                 check=True)
+        wine.reg("add", handler + "\\shell\\open\\command", "/ve", "/d",
+                 '"%s" "%%1"' % RECORDER, "/f", *view, check=True)
     try:
         shown = window()
         shown.click(button)
         record = wine.record()
         shown.wait_for(STATUS, lambda text: text != "")
     finally:
-        wine.reg("delete", handler, "/f", check=True)
+        for view in wine.class_views():
+            wine.reg("delete", handler, "/f", *view, check=True)
     assert record is not None
     assert record[1] == '"%s" "%s"' % (RECORDER, uri)
     assert shown.text(STATUS) == "Opened Settings: %s." % page
@@ -426,9 +432,13 @@ def test_reads_the_state_again_when_activated(wine, window):
     shown.close()
 
 
-def test_esc_closes_the_window(wine, window):
+@pytest.mark.parametrize("key", [pytest.param(27, id="Esc"),
+                                 pytest.param(13, id="Enter")])
+def test_a_key_closes_the_window(wine, window, key):
+    """Esc, as in any dialog; Enter, as Close is the default button and the
+    focus starts in a box that takes no Enter of its own."""
     shown = window()
-    shown.drive("key", TITLE, "27")
+    shown.drive("key", TITLE, str(key))
     assert shown.process.wait(timeout=SLOW_START) == 0
 
 
