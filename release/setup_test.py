@@ -442,6 +442,19 @@ def test_a_key_closes_the_window(wine, window, key):
     assert shown.process.wait(timeout=SLOW_START) == 0
 
 
+def test_alt_and_an_underlined_letter_presses_its_button(wine, window):
+    """Alt+C is "&Choose the editor...": the Open dialog comes, and Esc
+    there leaves the editor as it was."""
+    wine.configure(RECORDER)
+    shown = window()
+    shown.drive("alt", TITLE, "c")
+    shown.drive("key", OPEN_TITLE, "27")
+    shown.drive("gone", OPEN_TITLE)
+    assert shown.text(EDITOR).startswith("ZarvoPath: " + RECORDER + "\n")
+    assert wine.stored() == RECORDER
+    shown.close()
+
+
 def test_takes_a_real_click(wine, window):
     """xdotool moves the display's pointer and presses its button, as a
     hand on a mouse does: Close, clicked so, closes the window."""

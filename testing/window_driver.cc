@@ -13,6 +13,7 @@
 //   window_driver.exe click TITLE ID      clicks the button ID
 //   window_driver.exe key TITLE KEY       presses KEY (a virtual-key code)
 //                                         in the control that has the focus
+//   window_driver.exe alt TITLE LETTER    presses Alt and LETTER, a mnemonic
 //   window_driver.exe activate TITLE      activates another window, then it
 //   window_driver.exe open TITLE PATH     in the Open dialog TITLE, types
 //                                         PATH and presses Open
@@ -187,6 +188,19 @@ int Key(HWND window, UINT key) {
   return 0;
 }
 
+int Alt(HWND window, wchar_t letter) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(window, NULL);
+  HWND focus = GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL
+                   ? info.hwndFocus
+                   : window;
+  // As Windows sends them: the letter's key down with Alt held (bit 29).
+  const LPARAM kAltDown = 1 | (1 << 29);
+  PostMessageW(focus, WM_SYSCHAR, letter, kAltDown);
+  return 0;
+}
+
 LRESULT CALLBACK Plain(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window, message, w, l);
 }
@@ -314,6 +328,8 @@ int wmain(int argc, wchar_t** argv) {
     return Click(window, _wtoi(argv[3]));
   if (argc == 4 && wcscmp(argv[1], L"key") == 0)
     return Key(window, static_cast<UINT>(_wtoi(argv[3])));
+  if (argc == 4 && wcscmp(argv[1], L"alt") == 0)
+    return Alt(window, argv[3][0]);
   if (argc == 4 && wcscmp(argv[1], L"open") == 0)
     return Open(window, argv[3]);
   return 1;
