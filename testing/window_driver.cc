@@ -36,8 +36,8 @@ namespace {
 
 void Print(const wchar_t* text) {
   static char utf8[1 << 17];
-  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8,
-                                   NULL, NULL);
+  int length =
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
   fputs(length == 0 ? "?" : utf8, stdout);
 }
 
@@ -158,8 +158,8 @@ int Controls(HWND window) {
   GetClientRect(window, &client);
   POINT origin = {0, 0};
   ClientToScreen(window, &origin);
-  printf("window\t%d\t%ld %ld %ld %ld\n", dpi, origin.x, origin.y,
-         client.right, client.bottom);
+  printf("window\t%d\t%ld %ld %ld %ld\n", dpi, origin.x, origin.y, client.right,
+         client.bottom);
   EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(window));
   return 0;
 }
@@ -176,25 +176,25 @@ int Click(HWND window, int id) {
   return 0;
 }
 
-int Key(HWND window, UINT key) {
+// The control of |window|'s thread that has the focus, or |window|.
+HWND Focus(HWND window) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
   DWORD thread = GetWindowThreadProcessId(window, NULL);
-  HWND focus = GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL
-                   ? info.hwndFocus
-                   : window;
+  return GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL
+             ? info.hwndFocus
+             : window;
+}
+
+int Key(HWND window, UINT key) {
+  HWND focus = Focus(window);
   PostMessageW(focus, WM_KEYDOWN, key, 1);
   PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
   return 0;
 }
 
 int Alt(HWND window, wchar_t letter) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  DWORD thread = GetWindowThreadProcessId(window, NULL);
-  HWND focus = GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL
-                   ? info.hwndFocus
-                   : window;
+  HWND focus = Focus(window);
   // As Windows sends them: the letter's key down with Alt held (bit 29).
   const LPARAM kAltDown = 1 | (1 << 29);
   PostMessageW(focus, WM_SYSCHAR, letter, kAltDown);
@@ -216,8 +216,7 @@ int Activate(HWND window) {
                              NULL, NULL, type.hInstance, NULL);
   SetForegroundWindow(other);
   MSG message;
-  for (int i = 0; i < 20 && PeekMessageW(&message, NULL, 0, 0, PM_REMOVE);
-       ++i)
+  for (int i = 0; i < 20 && PeekMessageW(&message, NULL, 0, 0, PM_REMOVE); ++i)
     DispatchMessageW(&message);
   Sleep(200);
   bool active = SetForegroundWindow(window) != FALSE;
@@ -271,8 +270,8 @@ int Shown(wchar_t* program, const wchar_t* title) {
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(program, NULL, NULL, NULL, FALSE, 0, NULL, NULL,
-                      &startup, &started)) {
+  if (!CreateProcessW(program, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                      &started)) {
     fprintf(stderr, "can't start the program: %lu\n", GetLastError());
     return 1;
   }
@@ -285,8 +284,8 @@ int Shown(wchar_t* program, const wchar_t* title) {
     fprintf(stderr, "the program ended with no window\n");
     return 1;
   }
-  printf("%.1f\n", (now.QuadPart - start.QuadPart) * 1000.0 /
-                       frequency.QuadPart);
+  printf("%.1f\n",
+         (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
   PostMessageW(window, WM_CLOSE, 0, 0);
   WaitForSingleObject(started.hProcess, INFINITE);
   CloseHandle(started.hThread);
