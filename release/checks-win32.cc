@@ -26,9 +26,10 @@ EditorKind ClassifyProgramFile(const wchar_t* path) {
         lstrcmpiW(extension, L".cmd") == 0)
       return kAnotherProgram;
   }
-  HANDLE file = CreateFileW(
-      path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                  OPEN_EXISTING, 0, NULL);
   if (file == INVALID_HANDLE_VALUE)
     return kUnknownProgram;
   char head[2] = {0, 0};
@@ -75,7 +76,7 @@ char g_command[CommandLineBufferSize];
 
 EditorKind ClassifyEditor(const wchar_t* launcher) {
   HKEY key = NULL;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zarvo", 0, KEY_QUERY_VALUE,
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, KEY_QUERY_VALUE,
                     &key) != ERROR_SUCCESS)
     return kNoValue;
   bool read = ReadEditorPath(RegQueryValueExA, key, g_command);
@@ -115,10 +116,10 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
   HKEY key;
   DWORD type = REG_NONE;
   DWORD size = kLongestText * sizeof g_value[0];
-  LONG read = RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Zarvo", 0,
+  LONG read = RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0,
                             KEY_QUERY_VALUE, &key);
   if (read == ERROR_SUCCESS) {
-    read = RegQueryValueExW(key, L"ZarvoPath", NULL, &type,
+    read = RegQueryValueExW(key, kEditorValueName, NULL, &type,
                             reinterpret_cast<BYTE*>(g_value), &size);
     RegCloseKey(key);
   }
@@ -129,9 +130,10 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
   const struct {
     DWORD type;
     const char* name;
-  } kTypes[] = {{REG_NONE, "REG_NONE"},       {REG_EXPAND_SZ, "REG_EXPAND_SZ"},
-                {REG_BINARY, "REG_BINARY"},   {REG_DWORD, "REG_DWORD"},
-                {REG_MULTI_SZ, "REG_MULTI_SZ"}, {REG_QWORD, "REG_QWORD"}};
+  } kTypes[] = {
+      {REG_NONE, "REG_NONE"},         {REG_EXPAND_SZ, "REG_EXPAND_SZ"},
+      {REG_BINARY, "REG_BINARY"},     {REG_DWORD, "REG_DWORD"},
+      {REG_MULTI_SZ, "REG_MULTI_SZ"}, {REG_QWORD, "REG_QWORD"}};
   bool text = type == REG_SZ || type == REG_EXPAND_SZ;
   if (read == ERROR_SUCCESS && text) {
     // As reg shows it: up to its first NUL.
@@ -156,10 +158,10 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
 
 bool EditorValueIsSet() {
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Zarvo", 0,
-                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
     return false;
-  LONG read = RegQueryValueExW(key, L"ZarvoPath", NULL, NULL, NULL, NULL);
+  LONG read = RegQueryValueExW(key, kEditorValueName, NULL, NULL, NULL, NULL);
   RegCloseKey(key);
   return read == ERROR_SUCCESS;
 }
@@ -186,4 +188,3 @@ int FindPlaces(Place* places) {
     return 0;
   return count;
 }
-

@@ -8,6 +8,11 @@
 /// and its words for what it finds (checks.cc): zarvo-check.exe answers
 /// with them, for set-editor.cmd.
 
+/// Where the editor's path is stored: a key of HKEY_CURRENT_USER, and its
+/// value there.
+inline const wchar_t kEditorKeyName[] = L"Software\\Zarvo";
+inline const wchar_t kEditorValueName[] = L"ZarvoPath";
+
 /// What the launcher would start from a stored path.
 enum EditorKind {
   kAnotherProgram = 0,   ///< another program: the editor

@@ -386,11 +386,11 @@ void ChooseEditor() {
                      refusal);
   } else {
     HKEY key;
-    LONG written = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Zarvo", 0,
-                                   NULL, 0, KEY_SET_VALUE, NULL, &key, NULL);
+    LONG written = RegCreateKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, NULL,
+                                   0, KEY_SET_VALUE, NULL, &key, NULL);
     if (written == ERROR_SUCCESS) {
       written = RegSetValueExW(
-          key, L"ZarvoPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(full),
+          key, kEditorValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(full),
           static_cast<DWORD>((lstrlenW(full) + 1) * sizeof full[0]));
       RegCloseKey(key);
     }
