@@ -9,18 +9,16 @@ from pathlib import Path
 
 import pytest
 
-from release.unpacked import FOLDER, release_build, unpack
-
-ROOT = Path(__file__).resolve().parent.parent
-BUILT = ROOT / "build" / "i686"
+from release.wine.unpacked import FOLDER, release_build, unpack
+from testing.prefix import BUILDS, ROOT
 
 
 def pack_into(output):
     """Packs the release into |output| as scripts/package.sh does; returns
     the zip's path and what was printed."""
     packed = subprocess.run(
-        ["/usr/bin/python3", ROOT / "release" / "package.py", BUILT,
-         output],
+        ["/usr/bin/python3", ROOT / "release" / "zip" / "package.py",
+         BUILDS / "i686", output],
         capture_output=True, text=True, timeout=600, stdin=subprocess.DEVNULL)
     assert packed.returncode == 0, packed.stdout + packed.stderr
     zips = list(Path(output).glob("*.zip"))

@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 output=${1:-build/dist}
 scripts/install-deps.sh
 scripts/build-windows.sh
-/usr/bin/python3 release/package.py build/i686 "$output"
+/usr/bin/python3 release/zip/package.py build/i686 "$output"

@@ -2,8 +2,9 @@
 and under the emulator, and the starts that no row of launch_cases.txt can
 hold."""
 
-# Where the tests put the launcher: a folder of its own.
-LAUNCHER = "C:\\zarvo\\notepad.exe"
+# The tests' own folder in a prefix: the launcher, and the helpers beside it.
+HELPERS = "C:\\zarvo"
+LAUNCHER = HELPERS + "\\notepad.exe"
 
 EDITOR_KEY = "Software\\Zarvo"  # under HKEY_CURRENT_USER
 EDITOR_PATH_VALUE = "ZarvoPath"

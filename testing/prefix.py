@@ -28,7 +28,7 @@ import pytest
 
 from testing.display import Boxes
 from testing.launch_cases import NO_WOW64, WOW64
-from testing.launcher_facts import LAUNCHER, SW_SHOWNORMAL
+from testing.launcher_facts import HELPERS, LAUNCHER, SW_SHOWNORMAL
 from testing.processes import STARTED, Processes, keep_orphans, reap
 from testing.registry import Registry
 from testing.wait import SLOW_START, wait_until
@@ -56,10 +56,10 @@ NO_RANDOM_LAYOUT = ["setarch", "-R"]
 # Windows through WoW64, the others as it is.
 ON_32_BIT_WINDOWS = "i686-win32"
 VIEWS = {"i686": WOW64, "x86_64": NO_WOW64, ON_32_BIT_WINDOWS: NO_WOW64}
-RECORDER = r"C:\zarvo\recorder.exe"
+RECORDER = HELPERS + "\\recorder.exe"
 # Where the recorder writes: a file of its own for each test, so that an
 # editor that an earlier test started can't be taken for this test's.
-RECORDS = r"C:\zarvo\record-%d.txt"
+RECORDS = HELPERS + "\\record-%d.txt"
 
 
 @functools.lru_cache(maxsize=None)
@@ -176,11 +176,12 @@ class Wine(Processes, Registry, Boxes):
         starter, whose output ends with the program's exit code, and whose
         error output the program's goes to."""
         # A file of its own for each start, so that no start reads another's.
-        command_file = r"C:\zarvo\command-line-%d.txt" % next(
+        command_file = HELPERS + "\\command-line-%d.txt" % next(
             self.output_numbers)
         self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
-        return self.start(r"C:\zarvo\starter.exe", program, str(show_state),
-                          command_file, errors_apart=errors_apart,
+        return self.start(HELPERS + "\\starter.exe", program,
+                          str(show_state), command_file,
+                          errors_apart=errors_apart,
                           environment=environment, preexec_fn=preexec_fn)
 
     def start_launcher(self, command_line, show_state=SW_SHOWNORMAL,
@@ -305,10 +306,10 @@ def make_wine(prefix, display, kind):
     subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
     wine.install_launcher(LAUNCHER)
     for name in ("empty.exe", "dll_lister.exe"):
-        wine.install(name, "C:\\zarvo\\" + name, wine.build)
+        wine.install(name, HELPERS + "\\" + name, wine.build)
     for name in ("recorder.exe", "starter.exe", "box_reader.exe",
                  "version_reader.exe", "holder.exe"):
-        wine.install(name, "C:\\zarvo\\" + name)
+        wine.install(name, HELPERS + "\\" + name)
     return wine
 
 

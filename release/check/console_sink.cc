@@ -1,0 +1,94 @@
+// zarvo-check.exe's sink for its lines (line.h): its output and error
+// output, a console or a file; or the set-up window's pipe (run_pipe.h).
+
+#include <windows.h>
+
+#include "release/core/line.h"
+#include "release/core/run_pipe.h"
+#include "release/core/wide.h"
+
+namespace {
+
+HANDLE g_pipe = INVALID_HANDLE_VALUE;
+
+void WriteToPipe(const wchar_t* text, int length) {
+  DWORD written;
+  WriteFile(g_pipe, text, length * sizeof text[0], &written, NULL);
+}
+
+}  // namespace
+
+bool SayToPipe(const wchar_t* name) {
+  const int prefix = sizeof kRunPipePrefix / sizeof kRunPipePrefix[0] - 1;
+  for (int i = 0; i < prefix; ++i) {
+    if (name[i] != kRunPipePrefix[i])
+      return false;
+  }
+  // Identification alone: whoever made the pipe can't act as this run,
+  // which may have administrator rights.
+  g_pipe = CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                       SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, NULL);
+  return g_pipe != INVALID_HANDLE_VALUE;
+}
+
+void SendOutcomes(const PlaceOutcome* outcomes, int count) {
+  if (g_pipe == INVALID_HANDLE_VALUE)
+    return;
+  for (int i = 0; i < count; ++i) {
+    const unsigned long numbers[] = {
+        static_cast<unsigned long>(i),
+        static_cast<unsigned long>(outcomes[i].before),
+        static_cast<unsigned long>(outcomes[i].after),
+        outcomes[i].failed ? 1ul : 0ul, outcomes[i].error};
+    wchar_t record[64];
+    int length = 0;
+    record[length++] = kOutcomeMark;
+    record[length] = L'\0';
+    for (unsigned long number : numbers) {
+      if (length > 1)
+        AppendWithin(record, 64, &length, L" ");
+      AppendDecimal(record, 64, &length, number);
+    }
+    AppendWithin(record, 64, &length, L"\r\n");
+    WriteToPipe(record, length);
+  }
+}
+
+void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
+  if (g_pipe != INVALID_HANDLE_VALUE) {
+    WriteToPipe(part, lstrlenW(part));
+    if (line_ends)
+      WriteToPipe(L"\r\n", 2);
+    return;
+  }
+  HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD written;
+  DWORD mode;
+  // A console shows any letter; elsewhere the text is in the console's code
+  // page, as cmd writes its own.
+  if (GetConsoleMode(handle, &mode)) {
+    WriteConsoleW(handle, part, lstrlenW(part), &written, NULL);
+    if (line_ends)
+      WriteConsoleW(handle, L"\r\n", 2, &written, NULL);
+    return;
+  }
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page == 0)
+    code_page = CP_OEMCP;
+  // Room for a part of a line (line.cc) in any code page: at most four
+  // bytes a letter, and the line's end.
+  char text[4 * 1024 + 2];
+  int length = 0;
+  if (part[0] != L'\0') {
+    length = WideCharToMultiByte(code_page, 0, part, -1, text, sizeof text - 2,
+                                 NULL, NULL);
+    if (length == 0)
+      return;
+    --length;  // the NUL
+  }
+  if (line_ends) {
+    text[length++] = '\r';
+    text[length++] = '\n';
+  }
+  WriteFile(handle, text, length, &written, NULL);
+}

@@ -1,0 +1,190 @@
+// The checks of checks.h with Windows' calls.
+
+#include "release/core/checks.h"
+
+// clang-format off
+#include "launcher/platform.h"  // <windows.h>, which the others need first
+// clang-format on
+
+#include "command/command.h"
+#include "launcher/editor.h"
+#include "release/core/files.h"
+#include "release/core/line.h"
+#include "release/core/registry.h"
+#include "release/core/wide.h"
+
+namespace {
+
+// Whether Windows' start runs |path|, a file: a program file begins with
+// "MZ", and a batch file is run by cmd. Read whatever other programs do with
+// it: one that can't be read can't be told.
+EditorKind ClassifyProgramFile(const wchar_t* path) {
+  int length = lstrlenW(path);
+  if (length >= 4) {
+    const wchar_t* extension = path + length - 4;
+    if (lstrcmpiW(extension, L".bat") == 0 ||
+        lstrcmpiW(extension, L".cmd") == 0)
+      return kAnotherProgram;
+  }
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                  OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return kUnknownProgram;
+  char head[2] = {0, 0};
+  DWORD read = 0;
+  bool was_read = ReadFile(file, head, sizeof head, &read, NULL) != FALSE;
+  CloseHandle(file);
+  if (!was_read)
+    return kUnknownProgram;
+  return read == 2 && head[0] == 'M' && head[1] == 'Z' ? kAnotherProgram
+                                                       : kNoProgramFile;
+}
+
+// What the launcher would start from |command|, a buffer of
+// CommandLineBufferSize bytes that holds the stored path.
+EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
+  // As the launcher forms its command, with no file behind the path.
+  if (!FormEditorCommand(command, CommandLineBufferSize, ""))
+    return kNoValue;
+  char program[EditorPathReadSize];
+  if (!FindStartedProgram(command, program, sizeof program))
+    return kNoProgram;
+  wchar_t wide_program[PathLimit];
+  if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program, PathLimit) == 0)
+    return kUnknownProgram;
+  switch (ClassifyFileInOwnView(wide_program, launcher)) {
+    case kThisLauncher:
+    case kAnotherLauncher:
+      return kLauncherProgram;
+    case kAnotherFile:
+      return ClassifyProgramFile(wide_program);
+    case kFolder:
+      return kNoProgramFile;
+    case kNoFile:
+      return kNoProgram;
+    default:
+      return kUnknownProgram;
+  }
+}
+
+// The stored path read, and the command formed from it.
+char g_command[CommandLineBufferSize];
+
+}  // namespace
+
+EditorKind ClassifyEditor(const wchar_t* launcher) {
+  HKEY key = NULL;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
+    return kNoValue;
+  bool read = ReadEditorPath(RegQueryValueExA, key, g_command);
+  RegCloseKey(key);
+  return read ? ClassifyStoredPath(g_command, launcher) : kNoValue;
+}
+
+EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher) {
+  int length = WideCharToMultiByte(CP_ACP, 0, path, -1, g_command,
+                                   EditorPathReadSize, NULL, NULL);
+  return length == 0 ? kNoValue : ClassifyStoredPath(g_command, launcher);
+}
+
+const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
+                            wchar_t* full) {
+  // Windows starts no program from a longer path, and can't make one full.
+  DWORD length = GetFullPathNameW(path, PathLimit, full, NULL);
+  if (length == 0 || length >= PathLimit) {
+    full[0] = L'\0';
+    return "that path is longer than 259 characters, the most that Windows "
+           "starts a program from";
+  }
+  DWORD attributes = GetFileAttributesW(full);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return "there is no such file";
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return "that is a folder, not a program";
+  if (length < 4 || lstrcmpiW(full + length - 4, L".exe") != 0)
+    return "that is no program: its name doesn't end in .exe";
+  return EditorRefusal(ClassifyPath(full, launcher));
+}
+
+// The value read for SayEditorSetting, and a NUL it may lack.
+wchar_t g_value[kLongestText + 1];
+
+void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
+  HKEY key;
+  DWORD type = REG_NONE;
+  DWORD size = kLongestText * sizeof g_value[0];
+  LONG read = RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0,
+                            KEY_QUERY_VALUE, &key);
+  if (read == ERROR_SUCCESS) {
+    read = RegQueryValueExW(key, kEditorValueName, NULL, &type,
+                            reinterpret_cast<BYTE*>(g_value), &size);
+    RegCloseKey(key);
+  }
+  if (read == ERROR_FILE_NOT_FOUND) {
+    SayEditorNotSet(how_to_set);
+    return;
+  }
+  const struct {
+    DWORD type;
+    const char* name;
+  } kTypes[] = {
+      {REG_NONE, "REG_NONE"},         {REG_EXPAND_SZ, "REG_EXPAND_SZ"},
+      {REG_BINARY, "REG_BINARY"},     {REG_DWORD, "REG_DWORD"},
+      {REG_MULTI_SZ, "REG_MULTI_SZ"}, {REG_QWORD, "REG_QWORD"}};
+  bool text = type == REG_SZ || type == REG_EXPAND_SZ;
+  if (read == ERROR_SUCCESS && text) {
+    // As reg shows it: up to its first NUL.
+    DWORD length = 0;
+    while (length < size / sizeof g_value[0] && g_value[length] != L'\0')
+      ++length;
+    g_value[length] = L'\0';
+    SayEditorValue(g_value);
+  } else if (read == ERROR_MORE_DATA && text) {
+    Say("ZarvoPath holds more than 32,767 characters, more than any path.");
+  } else if (read != ERROR_SUCCESS && read != ERROR_MORE_DATA) {
+    Say("ZarvoPath can't be read.");
+  }
+  if (read == ERROR_SUCCESS || read == ERROR_MORE_DATA) {
+    for (const auto& known : kTypes) {
+      if (known.type == type)
+        SayEditorType(known.name);
+    }
+  }
+  SayEditor(ClassifyEditor(launcher));
+}
+
+bool EditorValueIsSet() {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
+    return false;
+  LONG read = RegQueryValueExW(key, kEditorValueName, NULL, NULL, NULL, NULL);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS;
+}
+
+int FindPlaces(Place* places) {
+  wchar_t folder[kPlacePathSize];
+  // Room for the longest folder's name behind it.
+  const UINT room = kPlacePathSize - 16;
+  UINT length = GetSystemWindowsDirectoryW(folder, room);
+  if (length == 0 || length >= room)
+    return 0;
+  wchar_t* end = folder + length;
+  int count = 0;
+  if (!SetPlace(&places[count++], folder))
+    return 0;
+  AppendWide(end, L"\\System32");
+  if (!SetPlace(&places[count++], folder))
+    return 0;
+  AppendWide(end, L"\\SysWOW64");
+  DWORD attributes = GetFileAttributesW(folder);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      !SetPlace(&places[count++], folder))
+    return 0;
+  return count;
+}

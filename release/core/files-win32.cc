@@ -1,0 +1,390 @@
+// The steps of files.h as Windows' calls. A launcher of this project, of any
+// version, is told by the names in its version block, as Windows' version
+// API reads them; this very launcher by its bytes.
+
+// clang-format off
+#include <windows.h>  // first: the others need it
+#include <shlobj.h>
+#include <winver.h>
+// clang-format on
+
+#include "release/core/files.h"
+#include "release/core/wide.h"
+#include "resources/product.h"
+
+namespace {
+
+// The names that make a version block this project's launcher's, whatever
+// its version.
+const struct {
+  const wchar_t* key;
+  const wchar_t* value;
+} kProductNames[] = {{L"CompanyName", L"" ZARVO_COMPANY_NAME},
+                     {L"InternalName", L"" ZARVO_INTERNAL_NAME},
+                     {L"ProductName", L"" ZARVO_PRODUCT_NAME}};
+
+// Room for a version block of the size a program's usually is, and more:
+// the launcher's takes about 1 KiB.
+const DWORD kVersionBlockSize = 16384;
+char g_version_block[kVersionBlockSize];
+
+// Big enough that a launcher takes a few reads.
+char g_chunk_a[4096];
+char g_chunk_b[4096];
+
+// The error of the last step that failed.
+FileErrorCode g_error = 0;
+
+HANDLE g_lock = NULL;
+// How long a run waits for another to end: runs take well under a second.
+const DWORD kLockWait = 60000;
+
+bool Fail() {
+  g_error = GetLastError();
+  return false;
+}
+
+// WoW64's redirection of System32, for a 32-bit program on 64-bit Windows:
+// turned off around one step, so that its paths mean what they mean to a
+// 64-bit program, and on again at once, as Windows asks, for while it is off
+// a DLL that Windows loads for the program may be of the wrong width. Other
+// Windows has nothing to turn off, and before Vista not the calls.
+struct Redirection {
+  bool turned_off;
+  void* old_value;
+};
+
+typedef BOOL(WINAPI* DisableRedirectionFunction)(void** old_value);
+typedef BOOL(WINAPI* RevertRedirectionFunction)(void* old_value);
+
+FARPROC FindKernel32Call(const char* name) {
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  return kernel32 == NULL ? NULL : GetProcAddress(kernel32, name);
+}
+
+Redirection TurnRedirectionOff() {
+  Redirection redirection = {false, NULL};
+  DisableRedirectionFunction disable =
+      reinterpret_cast<DisableRedirectionFunction>(reinterpret_cast<void*>(
+          FindKernel32Call("Wow64DisableWow64FsRedirection")));
+  if (disable != NULL && disable(&redirection.old_value))
+    redirection.turned_off = true;
+  return redirection;
+}
+
+void TurnRedirectionOn(const Redirection& redirection) {
+  if (!redirection.turned_off)
+    return;
+  RevertRedirectionFunction revert =
+      reinterpret_cast<RevertRedirectionFunction>(reinterpret_cast<void*>(
+          FindKernel32Call("Wow64RevertWow64FsRedirection")));
+  if (revert != NULL)
+    revert(redirection.old_value);
+}
+
+// Takes |step| with |arguments|, the redirection off for it alone.
+template <typename Result, typename... Arguments>
+Result WithRedirectionOff(Result (*step)(const wchar_t*, Arguments...),
+                          const wchar_t* path, Arguments... arguments) {
+  Redirection redirection = TurnRedirectionOff();
+  Result result = step(path, arguments...);
+  TurnRedirectionOn(redirection);
+  return result;
+}
+
+// Appends |number| as four hexadecimal digits at |end|; gives the new end.
+wchar_t* AppendHex4(wchar_t* end, WORD number) {
+  for (int shift = 12; shift >= 0; shift -= 4)
+    *end++ = L"0123456789abcdef"[(number >> shift) & 0xF];
+  *end = L'\0';
+  return end;
+}
+
+// The string |key| of the first language of |block|, or NULL.
+const wchar_t* VersionString(char* block, const wchar_t* key) {
+  WORD* translation = NULL;
+  UINT length = 0;
+  if (!VerQueryValueW(block, L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) ||
+      length < 2 * sizeof(WORD))
+    return NULL;
+  wchar_t query[64];
+  wchar_t* end = AppendWide(query, L"\\StringFileInfo\\");
+  end = AppendHex4(AppendHex4(end, translation[0]), translation[1]);
+  AppendWide(AppendWide(end, L"\\"), key);
+  wchar_t* value = NULL;
+  if (!VerQueryValueW(block, query, reinterpret_cast<void**>(&value),
+                      &length) ||
+      length == 0)
+    return NULL;
+  return value;
+}
+
+// Whether |path|'s version block names this project's launcher.
+bool IsLauncher(const wchar_t* path) {
+  DWORD unused;
+  DWORD size = GetFileVersionInfoSizeW(path, &unused);
+  if (size == 0 || size > kVersionBlockSize ||
+      !GetFileVersionInfoW(path, 0, size, g_version_block))
+    return false;
+  for (const auto& name : kProductNames) {
+    const wchar_t* value = VersionString(g_version_block, name.key);
+    if (value == NULL || !EqualWide(value, name.value))
+      return false;
+  }
+  return true;
+}
+
+HANDLE OpenToRead(const wchar_t* path) {
+  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                     NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+}
+
+bool SameBytes(const wchar_t* a, const wchar_t* b) {
+  HANDLE file_a = OpenToRead(a);
+  HANDLE file_b = OpenToRead(b);
+  bool same = file_a != INVALID_HANDLE_VALUE && file_b != INVALID_HANDLE_VALUE;
+  LARGE_INTEGER size_a, size_b;
+  same = same && GetFileSizeEx(file_a, &size_a) &&
+         GetFileSizeEx(file_b, &size_b) && size_a.QuadPart == size_b.QuadPart;
+  while (same) {
+    DWORD read_a = 0;
+    DWORD read_b = 0;
+    same = ReadFile(file_a, g_chunk_a, sizeof g_chunk_a, &read_a, NULL) &&
+           ReadFile(file_b, g_chunk_b, sizeof g_chunk_b, &read_b, NULL) &&
+           read_a == read_b;
+    if (!same || read_a == 0)
+      break;
+    for (DWORD i = 0; i < read_a && same; ++i)
+      same = g_chunk_a[i] == g_chunk_b[i];
+  }
+  if (file_a != INVALID_HANDLE_VALUE)
+    CloseHandle(file_a);
+  if (file_b != INVALID_HANDLE_VALUE)
+    CloseHandle(file_b);
+  return same;
+}
+
+FileKind Classify(const wchar_t* path, const wchar_t* launcher) {
+  if (launcher != NULL && !IsLauncher(launcher))
+    return kUnknownFile;
+  DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? kNoFile
+               : kUnknownFile;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return kFolder;
+  if (launcher != NULL && SameBytes(path, launcher))
+    return kThisLauncher;
+  if (IsLauncher(path))
+    return kAnotherLauncher;
+  // Unread, a file may be anything.
+  HANDLE file = OpenToRead(path);
+  if (file == INVALID_HANDLE_VALUE)
+    return kUnknownFile;
+  CloseHandle(file);
+  return kAnotherFile;
+}
+
+// Marks the open |file| for deletion when it is closed, or takes the mark
+// off again.
+bool MarkForDeletion(HANDLE file, bool marked) {
+  FILE_DISPOSITION_INFO disposition;
+  disposition.DeleteFile = marked ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) ||
+         Fail();
+}
+
+// Tells which file the open |file| is.
+bool IdentifyOpenFile(HANDLE file, FileId* id) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information))
+    return Fail();
+  id->volume = information.dwVolumeSerialNumber;
+  id->index_high = information.nFileIndexHigh;
+  id->index_low = information.nFileIndexLow;
+  return true;
+}
+
+bool SameFile(const FileId& a, const FileId& b) {
+  return a.volume == b.volume && a.index_high == b.index_high &&
+         a.index_low == b.index_low;
+}
+
+bool Identify(const wchar_t* path, FileId* id) {
+  HANDLE file = CreateFileW(
+      path, FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+      OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return Fail();
+  bool identified = IdentifyOpenFile(file, id);
+  CloseHandle(file);
+  return identified;
+}
+
+bool Copy(const wchar_t* from, const wchar_t* to, FileId* made) {
+  HANDLE source = OpenToRead(from);
+  if (source == INVALID_HANDLE_VALUE)
+    return Fail();
+  HANDLE target = CreateFileW(to, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+  if (target == INVALID_HANDLE_VALUE) {
+    Fail();
+    CloseHandle(source);
+    return false;
+  }
+  // Marked at once, the file goes with the handle on every failure below,
+  // and with the process should it end meanwhile.
+  bool copied = MarkForDeletion(target, true) && IdentifyOpenFile(target, made);
+  while (copied) {
+    DWORD read = 0;
+    DWORD written = 0;
+    if (!ReadFile(source, g_chunk_a, sizeof g_chunk_a, &read, NULL) ||
+        (read != 0 && (!WriteFile(target, g_chunk_a, read, &written, NULL) ||
+                       written != read))) {
+      copied = Fail();
+      break;
+    }
+    if (read == 0)
+      break;
+  }
+  copied = copied && (FlushFileBuffers(target) || Fail()) &&
+           MarkForDeletion(target, false);
+  CloseHandle(source);
+  if (!CloseHandle(target) && copied)
+    copied = Fail();
+  return copied;
+}
+
+bool IsEmpty(const wchar_t* path) {
+  HANDLE file = OpenToRead(path);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  LARGE_INTEGER size;
+  bool empty = GetFileSizeEx(file, &size) && size.QuadPart == 0;
+  CloseHandle(file);
+  return empty;
+}
+
+// Never MOVEFILE_REPLACE_EXISTING: a file that took the name meanwhile
+// stays, and the rename fails.
+bool Rename(const wchar_t* from, const wchar_t* to) {
+  return MoveFileExW(from, to, 0) || Fail();
+}
+
+// Sets the attributes of the open |file|, the times as they are.
+bool SetAttributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic,
+                                    sizeof basic) != FALSE;
+}
+
+Removal RemoveIdentified(const wchar_t* path, const FileId* id) {
+  // Shared for reading alone: no other program renames, writes or removes
+  // it between the look and the removal.
+  HANDLE file = CreateFileW(
+      path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+      FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+      NULL);
+  if (file == INVALID_HANDLE_VALUE) {
+    Fail();
+    return g_error == ERROR_FILE_NOT_FOUND ? kAnotherFileThere : kRemovalFailed;
+  }
+  FileId found;
+  BY_HANDLE_FILE_INFORMATION information;
+  Removal removal = kRemovalFailed;
+  if (!IdentifyOpenFile(file, &found) ||
+      !GetFileInformationByHandle(file, &information)) {
+    Fail();
+  } else if (!SameFile(found, *id)) {
+    removal = kAnotherFileThere;
+  } else if (MarkForDeletion(file, true)) {
+    removal = kRemoved;
+  } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    // A launcher copied in by hand may be read-only, which only keeps it
+    // from being removed: it is removed all the same, or left as it was.
+    DWORD error = g_error;
+    DWORD attributes = information.dwFileAttributes;
+    if (SetAttributes(file, attributes & ~FILE_ATTRIBUTE_READONLY)) {
+      if (MarkForDeletion(file, true))
+        removal = kRemoved;
+      else
+        SetAttributes(file, attributes);
+    }
+    if (removal != kRemoved)
+      g_error = error;
+  }
+  CloseHandle(file);
+  return removal;
+}
+
+}  // namespace
+
+// Each step with WoW64's redirection off for it alone.
+
+FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
+  return WithRedirectionOff(Classify, path, launcher);
+}
+
+FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher) {
+  return Classify(path, launcher);
+}
+
+bool IsEmptyFile(const wchar_t* path) {
+  return WithRedirectionOff(IsEmpty, path);
+}
+
+bool IdentifyFile(const wchar_t* path, FileId* id) {
+  return WithRedirectionOff(Identify, path, id);
+}
+
+bool CopyToNewFile(const wchar_t* from, const wchar_t* to, FileId* made) {
+  return WithRedirectionOff(Copy, from, to, made);
+}
+
+bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
+  return WithRedirectionOff(SameBytes, a, b);
+}
+
+bool RenameFile(const wchar_t* from, const wchar_t* to) {
+  return WithRedirectionOff(Rename, from, to);
+}
+
+Removal RemoveIdentifiedFile(const wchar_t* path, const FileId& id) {
+  return WithRedirectionOff(RemoveIdentified, path, &id);
+}
+
+FileErrorCode LastFileError() { return g_error; }
+
+Lock LockPlaces() {
+  // In the global namespace: runs in other sessions change the same places.
+  g_lock = CreateMutexW(NULL, FALSE, L"Global\\ZarvoLauncherPlaces");
+  if (g_lock == NULL) {
+    Fail();
+    return kLockFailed;
+  }
+  // Abandoned: a run ended halfway. What it left is found and removed.
+  DWORD waited = WaitForSingleObject(g_lock, kLockWait);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+    return kLocked;
+  if (waited == WAIT_FAILED)
+    Fail();
+  CloseHandle(g_lock);
+  g_lock = NULL;
+  return waited == WAIT_TIMEOUT ? kLockedElsewhere : kLockFailed;
+}
+
+void UnlockPlaces() {
+  ReleaseMutex(g_lock);
+  CloseHandle(g_lock);
+  g_lock = NULL;
+}
+
+bool RunsAsAdministrator() { return IsUserAnAdmin() != FALSE; }
+

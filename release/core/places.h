@@ -1,0 +1,64 @@
+#ifndef ZARVO_RELEASE_CORE_PLACES_H_
+#define ZARVO_RELEASE_CORE_PLACES_H_
+
+#include <stddef.h>
+
+#include "release/core/files.h"
+
+/// Notepad's places, where Windows looks for notepad.exe, and putting this
+/// launcher in them or taking it out again, each as one step. Every place is
+/// judged before any is changed; a place gets its new file by renames in its
+/// own folder, so no file is ever written through, and no other name of a
+/// file (a hard link) sees its bytes change; every step is checked; a run
+/// that fails undoes what it did, and where even that fails, keeps the older
+/// launcher and says where it is and what each place holds. One run at a
+/// time. The steps go through files.h.
+
+const int kMostPlaces = 3;
+const int kPlacePathSize = 260;
+
+/// A place, and the names beside it that a run uses for a while.
+struct Place {
+  wchar_t path[kPlacePathSize];   ///< the notepad.exe that Windows starts
+  wchar_t fresh[kPlacePathSize];  ///< the new launcher, until it is renamed in
+  wchar_t aside[kPlacePathSize];  ///< a launcher taken out, until removed
+};
+
+/// What a file of |kind| is, as a line about a place says it: told apart
+/// from this launcher, or, without |told_apart|, a launcher of any version
+/// as one.
+const char* DescribeFile(FileKind kind, bool told_apart);
+
+/// Sets |place| to the notepad.exe in |folder|. False when a name does not
+/// fit.
+bool SetPlace(Place* place, const wchar_t* folder);
+
+/// What a run came to in one place, for a face that shows it beside what
+/// the run says: what the place held when the run judged it (or, where it
+/// judged none, at its end) and at its end, and whether the run stopped on
+/// a step in it, with Windows' error where that gave one.
+struct PlaceOutcome {
+  FileKind before;
+  FileKind after;
+  bool failed;
+  FileErrorCode error;
+  bool judged;  ///< whether |before| is the run's judgement
+};
+
+/// Puts |launcher|, which must be this launcher, in each of the |count|
+/// |places|: a free place gets it, one that holds it is left as it is, one
+/// that holds a launcher of another version gets it in that one's place.
+/// Refuses, changing nothing, while any place holds anything else. Says what
+/// it did, and, where |outcomes| is not NULL, fills in each place's;
+/// returns the exit code: 0 when every place holds the launcher, else 1.
+int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
+                    PlaceOutcome* outcomes = NULL);
+
+/// Takes a launcher of this project, of any version, out of each of the
+/// |count| |places|, and leaves any other file. Says what it did, and fills
+/// in |outcomes| as InstallLauncher does; returns the exit code: 0 when no
+/// place holds a launcher any more, else 1.
+int UninstallLauncher(const Place* places, int count,
+                      PlaceOutcome* outcomes = NULL);
+
+#endif  // ZARVO_RELEASE_CORE_PLACES_H_

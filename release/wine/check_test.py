@@ -1,0 +1,221 @@
+"""zarvo-check.exe, the release's check of files and of the setting: its
+shape, and its answers under Wine, where the scripts' tests don't reach."""
+
+import pytest
+
+from release.wine.unpacked import hold, older_launcher, release_build, \
+    release_program
+from testing import launch_cases
+from testing.launcher_facts import HELPERS
+from testing.prefix import BUILDS, RECORDER, needs_32_bit
+
+CHECK = HELPERS + "\\check\\zarvo-check.exe"
+LAUNCHER = HELPERS + "\\check\\notepad.exe"
+OLDER = HELPERS + "\\check\\older\\notepad.exe"
+LAST_BYTE = HELPERS + "\\check\\last byte\\notepad.exe"
+OTHER_BUILD = HELPERS + "\\check\\other build\\notepad.exe"
+
+
+def with_names(launcher, old, new):
+    """The launcher's bytes with the UTF-16 text |old| of its version block
+    put as |new|, of the same length."""
+    old, new = old.encode("utf-16-le"), new.encode("utf-16-le")
+    assert len(old) == len(new) and old in launcher
+    return launcher.replace(old, new)
+
+
+# Programs that share some of the names of the launcher's version block,
+# not all: none of them is a launcher.
+NAMES_IN_COMMON = {
+    # InternalName, FileDescription and ProductName differ.
+    "company": ("Zarvo Launcher", "Other Launcher"),
+    # ProductName alone differs.
+    "company and internal": (" Zarvo Launcher Application",
+                             " Other Launcher Application"),
+    # InternalName alone differs: the only one of its text, ended by a NUL.
+    "company and product": ("Zarvo Launcher\0", "Other Launcher\0"),
+}
+
+
+def names_in_common(kind):
+    return HELPERS + "\\check\\common\\%s.exe" % kind.replace(" ", "-")
+
+
+def test_is_a_small_32_bit_console_program_that_windows_protects():
+    pe, dlls = release_program("zarvo-check.exe", "CUI")
+    # Windows' own DLLs alone: no C runtime to ship beside it.
+    assert dlls == {"kernel32.dll", "advapi32.dll", "version.dll",
+                    "shell32.dll", "shlwapi.dll"}
+    # It carries install.cmd's and uninstall.cmd's steps, the look at the
+    # roads into the places, the judgement of a path to set, all they say,
+    # and what it hands back to the set-up window: small, but not as small
+    # as the launcher.
+    assert len(pe.write()) <= 36 * 1024
+
+
+@pytest.fixture(scope="module")
+def check(wine):
+    """The release's zarvo-check.exe and notepad.exe side by side. Gives a
+    function that runs the checker with its arguments, having first made
+    the files of |files| (MADE) that are not there yet, and gives its exit
+    code; its make() makes one such file."""
+    wine.install("zarvo-check.exe", CHECK, release_build())
+    wine.install("notepad.exe", LAUNCHER, release_build())
+    launcher = wine.host_path(LAUNCHER).read_bytes()
+
+    def make(path):
+        host = wine.host_path(path)
+        if not host.exists():
+            host.parent.mkdir(parents=True, exist_ok=True)
+            host.write_bytes(MADE[path](wine, launcher))
+
+    def run(*args, files=()):
+        for path in files:
+            make(path)
+        returncode, output = wine.run(CHECK, *args)
+        assert output == ""
+        return returncode
+    run.make = make
+    return run
+
+
+BATCH = HELPERS + "\\check\\ed.cmd"
+WITH_A_BLANK = HELPERS + "\\check\\My Editor\\rec.exe"
+PLANTED = HELPERS + "\\check\\My.exe"
+
+# How each file that a row reads is made, from the launcher's bytes: a
+# launcher of another version, the launcher but for its last byte, the
+# other build's launcher, programs with some of the launcher's names, a
+# batch file, and a program with a blank in its path, beside which PLANTED
+# is a launcher that the path's first head would find.
+MADE = {
+    OLDER: lambda wine, launcher: older_launcher(launcher),
+    LAST_BYTE: lambda wine, launcher: launcher[:-1] + bytes([launcher[-1] ^
+                                                             1]),
+    OTHER_BUILD: lambda wine, launcher: (
+        BUILDS / ("x86_64" if release_build() == "i686" else "i686") /
+        "notepad.exe").read_bytes(),
+    BATCH: lambda wine, launcher: b"@echo off\r\n",
+    PLANTED: lambda wine, launcher: launcher,
+    WITH_A_BLANK: lambda wine, launcher: wine.host_path(RECORDER).read_bytes(),
+    **{names_in_common(kind): (lambda wine, launcher, old=old, new=new:
+                               with_names(launcher, old, new))
+       for kind, (old, new) in NAMES_IN_COMMON.items()},
+}
+
+
+# (case, FILE, LAUNCHER, exit code)
+FILES = [
+    ("nothing there", HELPERS + "\\check\\none.exe", LAUNCHER, 0),
+    ("this launcher", LAUNCHER, LAUNCHER, 1),
+    ("a launcher of another version", OLDER, LAUNCHER, 2),
+    ("another program", RECORDER, LAUNCHER, 3),
+    ("a folder", HELPERS, LAUNCHER, 5),
+    # Its bytes, all but the last: another launcher of this project.
+    ("this launcher but for its last byte", LAST_BYTE, LAUNCHER, 2),
+    ("in a folder that does not exist", HELPERS + "\\none\\x.exe", LAUNCHER,
+     0),
+    ("Wine's own Notepad", "C:\\windows\\notepad.exe", LAUNCHER, 3),
+    # Told by the names in its version block, not by its bytes.
+    ("the other build", OTHER_BUILD, LAUNCHER, 2),
+    ("a reference that is no launcher", LAUNCHER, RECORDER, 4),
+] + [("the names in common: " + kind, names_in_common(kind), LAUNCHER, 3)
+     for kind in NAMES_IN_COMMON]
+
+
+@pytest.mark.parametrize("path, launcher, code",
+                         [case[1:] for case in FILES],
+                         ids=[case[0] for case in FILES])
+def test_file_says_what_a_file_is(wine, check, path, launcher, code):
+    assert check("file", path, launcher,
+                 files=[path] if path in MADE else []) == code
+
+
+# (case, ZarvoPath or None, exit code): what the launcher would start.
+VALUES = [
+    ("another program", RECORDER, 0),
+    ("a batch file", BATCH, 0),
+    # Quoted as the launcher quotes it, it starts the program it names.
+    ("a path with a blank, a launcher at its first head", WITH_A_BLANK, 0),
+    ("a launcher", LAUNCHER, 1),
+    ("no value", None, 2),
+    ("a path that names nothing", HELPERS + "\\check\\none.exe", 3),
+    ("a file that is no program", "C:\\windows\\win.ini", 4),
+]
+
+
+@pytest.mark.parametrize("value, code", [case[1:] for case in VALUES],
+                         ids=[case[0] for case in VALUES])
+def test_editor_and_path_say_what_the_launcher_would_start(wine, check, value,
+                                                          code):
+    wine.configure(value)
+    files = [path for path in MADE if path == value] + \
+        ([PLANTED] if value == WITH_A_BLANK else [])
+    assert check("editor", LAUNCHER, files=files) == code
+    if value is not None:
+        assert check("path", value, LAUNCHER) == code
+
+
+# The shared cases of the launcher in C:\zarvo in which it starts a
+# program, or finds one that leads back to a launcher, this one or a copy;
+# with this program's folder in the place of the launcher's own. The count
+# of launchers is the launcher's alone.
+# One case of each value and its files: the command line is the launcher's
+# alone too.
+STARTS_OR_BACK = list({
+    (case.value, tuple(case.files)): case for case in reversed(
+        launch_cases.CASES)
+    if (case.started or case.back) and not case.environment and
+    case.view == launch_cases.EITHER}.values())[::-1]
+
+
+@pytest.mark.parametrize("case", STARTS_OR_BACK,
+                         ids=[case.name for case in STARTS_OR_BACK])
+def test_path_and_editor_tell_a_launch_case(wine, check, case):
+    wine.configure(case.value)
+    with launch_cases.files_on_disk(wine, case):
+        code = 1 if case.back else 0
+        assert check("path", case.value, LAUNCHER) == code
+        assert check("editor", LAUNCHER) == code
+
+
+@pytest.mark.parametrize("sharing", ["write", "none"])
+def test_a_program_another_holds_open_cannot_be_told(wine, check, sharing):
+    # Being written, or not shared at all, what it is can't be told: never
+    # "no program" (4), which would have set-editor.cmd refuse it for good.
+    check.make(WITH_A_BLANK)
+    let_go = hold(wine, WITH_A_BLANK, *([] if sharing == "none" else
+                                        [sharing]))
+    try:
+        assert check("path", WITH_A_BLANK, LAUNCHER) == 5
+    finally:
+        let_go()
+
+
+def test_editor_without_the_key_is_no_value(wine, check):
+    wine.remove_key()
+    assert check("editor", LAUNCHER) == 2
+
+
+@needs_32_bit
+def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check,
+                                                          places):
+    # The launcher in the real System32, another program in SysWOW64. The
+    # places are told as they are; what the launcher would start, as the
+    # 32-bit launcher finds it, with the redirection on.
+    wine.install("notepad.exe", "C:\\windows\\system32\\notepad.exe",
+                 release_build())
+    wine.install("recorder.exe", "C:\\windows\\syswow64\\notepad.exe")
+    system32 = "C:\\Windows\\System32\\notepad.exe"
+    assert check("file", system32, LAUNCHER) == 1
+    assert check("path", system32, LAUNCHER) == 0
+
+
+@pytest.mark.parametrize("args", [
+    (), ("file", LAUNCHER), ("file", "x", LAUNCHER, "y"), ("other", "x", "y"),
+    ("editor",), ("editor", LAUNCHER, "y"), ("path", "x", LAUNCHER, "y"),
+    ("fits",), ("fits", "x", "y"), ("install",), ("install", LAUNCHER, "y"),
+    ("uninstall", "x"), ("describe",), ("judge", LAUNCHER),
+    ("judge", LAUNCHER, "x", "y")])
+def test_any_other_use_ends_with_9(wine, check, args):
+    assert check(*args) == 9

@@ -1,0 +1,102 @@
+// Asks the release's seams on Windows (or Wine) what the release's code asks
+// them, and prints the answers as they are, in UTF-8, a line each: what
+// Windows' calls give, for the tests to hold to the platform, apart from the
+// words the release makes of them.
+//
+//   seam_asker.exe roads           each place's road, then what opens .txt
+//   seam_asker.exe rename FROM TO  RenameFile
+//   seam_asker.exe identify PATH   IdentifyFile
+//   seam_asker.exe remove PATH VOLUME HIGH LOW
+//                                  RemoveIdentifiedFile, the file told by
+//                                  identify's numbers
+//   seam_asker.exe copy FROM TO    CopyToNewFile
+//
+// Ends with 0, or with 1 when it knows no such question.
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <wchar.h>
+#include <windows.h>
+
+#include "release/core/checks.h"
+#include "release/core/files.h"
+#include "release/core/roads.h"
+
+namespace {
+
+void Print(const wchar_t* text) {
+  char utf8[4 * kLongestText];
+  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8,
+                                   NULL, NULL);
+  fputs(length == 0 ? "(not converted)" : utf8, stdout);
+}
+
+void PrintError() { printf("failed %lu\n", LastFileError()); }
+
+void PrintId(const FileId& id) {
+  printf("%lu %lu %lu\n", id.volume, id.index_high, id.index_low);
+}
+
+const char* const kRoads[] = {"file", "app", "debugger", "unknown"};
+const char* const kOpeners[] = {"program", "missing", "app", "none",
+                                "unknown"};
+const char* const kNotepad[] = {"offered", "not offered", "unknown"};
+
+void AskRoads() {
+  Place places[kMostPlaces];
+  int count = FindPlaces(places);
+  for (int i = 0; i < count; ++i) {
+    Road road;
+    FindRoad(places[i].path, &road);
+    Print(places[i].path);
+    printf("|%s|", kRoads[road.kind]);
+    Print(road.subkey);
+    printf("|%d|", road.debugger_length);
+    Print(road.debugger);
+    printf("\n");
+  }
+  TextFileRoad text_file;
+  FindTextFileRoad(NULL, &text_file);
+  printf("opener|%s|", kOpeners[text_file.opener]);
+  Print(text_file.name);
+  printf("\nnotepad|%s\n", kNotepad[text_file.notepad]);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && wcscmp(argv[1], L"roads") == 0) {
+    AskRoads();
+  } else if (argc == 4 && wcscmp(argv[1], L"rename") == 0) {
+    if (RenameFile(argv[2], argv[3]))
+      printf("renamed\n");
+    else
+      PrintError();
+  } else if (argc == 3 && wcscmp(argv[1], L"identify") == 0) {
+    FileId id;
+    if (IdentifyFile(argv[2], &id))
+      PrintId(id);
+    else
+      PrintError();
+  } else if (argc == 6 && wcscmp(argv[1], L"remove") == 0) {
+    FileId id = {wcstoul(argv[3], NULL, 10), wcstoul(argv[4], NULL, 10),
+                 wcstoul(argv[5], NULL, 10)};
+    Removal removal = RemoveIdentifiedFile(argv[2], id);
+    if (removal == kRemovalFailed)
+      PrintError();
+    else
+      printf(removal == kRemoved ? "removed\n" : "another file there\n");
+  } else if (argc == 4 && wcscmp(argv[1], L"copy") == 0) {
+    FileId id;
+    if (CopyToNewFile(argv[2], argv[3], &id)) {
+      printf("copied ");
+      PrintId(id);
+    } else {
+      PrintError();
+    }
+  } else {
+    fprintf(stderr, "no such question\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,92 @@
+"""Packs the release: zarvo-launcher-VERSION.zip with the 32-bit programs
+zarvo-setup.exe, notepad.exe and zarvo-check.exe, README.txt, the scripts
+set-editor.cmd, install.cmd and uninstall.cmd, and SHA256SUMS; and its own
+checksum beside it.
+
+Usage: package.py BUILD_DIRECTORY OUTPUT_DIRECTORY
+(the programs are taken from BUILD_DIRECTORY, as the i686 build leaves them)
+
+The version is the version block's, from resources/launcher.rc. The zip is
+the same bytes wherever and whenever it is made from the same files: fixed
+time stamps, attributes and order.
+"""
+
+import hashlib
+import re
+import sys
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+# The texts that go into the zip lie beside this file.
+HERE = Path(__file__).resolve().parent
+
+# What zip programs show for a file without a time of its own: 1980-01-01.
+TIMESTAMP = (1980, 1, 1, 0, 0, 0)
+
+
+def version():
+    """The file version of the version block, as A.B.C.D."""
+    rc = (ROOT / "resources" / "launcher.rc").read_text()
+    numbers = re.search(r"^FILEVERSION\s+(\d+),(\d+),(\d+),(\d+)\s*$", rc,
+                        re.MULTILINE)
+    return ".".join(numbers.groups())
+
+
+def windows_text(text):
+    """|text| with CRLF line ends, as Windows' own tools want them; it must
+    be plain ASCII."""
+    data = text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+    return data
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+# Each script in the zip, and its source: install.cmd and uninstall.cmd are
+# one file, which does what its name says.
+# The release's programs, the window first, as README.txt lists them.
+PROGRAMS = ["zarvo-setup.exe", "notepad.exe", "zarvo-check.exe"]
+
+SCRIPTS = {"set-editor.cmd": "set-editor.cmd", "install.cmd": "places.cmd",
+           "uninstall.cmd": "places.cmd"}
+
+
+def package(built, output):
+    """Writes the zip of the programs in the folder |built| and its checksum
+    file into |output|; returns the zip's path and the checksum line written
+    beside it."""
+    files = {name: (Path(built) / name).read_bytes() for name in PROGRAMS}
+    files["README.txt"] = windows_text(
+        (HERE / "README.txt").read_text().replace("@VERSION@", version()))
+    for script, source in SCRIPTS.items():
+        files[script] = windows_text((HERE / source).read_text())
+    # As sha256sum -c reads it.
+    files["SHA256SUMS"] = "".join(
+        "%s  %s\n" % (sha256(data), name) for name, data in files.items()
+    ).encode("ascii")
+
+    output.mkdir(parents=True, exist_ok=True)
+    zip_path = output / ("zarvo-launcher-%s.zip" % version())
+    with zipfile.ZipFile(zip_path, "w") as archive:
+        for name, data in files.items():
+            entry = zipfile.ZipInfo(name, date_time=TIMESTAMP)
+            entry.create_system = 0  # MS-DOS: attributes as Windows has them
+            entry.external_attr = 0x20  # FILE_ATTRIBUTE_ARCHIVE
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(entry, data, compresslevel=9)
+    checksum = "%s  %s\n" % (sha256(zip_path.read_bytes()), zip_path.name)
+    Path(str(zip_path) + ".sha256").write_text(checksum)
+    return zip_path, checksum
+
+
+def main():
+    zip_path, checksum = package(sys.argv[1], Path(sys.argv[2]))
+    print("Packed %s" % zip_path)
+    print("SHA-256: " + checksum, end="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

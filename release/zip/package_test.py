@@ -1,0 +1,66 @@
+"""Checks of the release's zip as scripts/package.sh makes it, packed by
+package.py from what scripts/build-windows.sh built."""
+
+import hashlib
+import subprocess
+import zipfile
+
+from testing.prefix import BUILDS
+
+CONTENTS = ["zarvo-setup.exe", "notepad.exe", "zarvo-check.exe", "README.txt",
+            "set-editor.cmd", "install.cmd", "uninstall.cmd", "SHA256SUMS"]
+TEXTS = ["README.txt", "set-editor.cmd", "install.cmd", "uninstall.cmd"]
+
+
+def test_holds_the_tested_notepad_exe_and_its_papers(packed, pe):
+    zip_path, _ = packed
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    # The version block's file version names the release.
+    version = "%d.%d.%d.%d" % (fixed.FileVersionMS >> 16,
+                               fixed.FileVersionMS & 0xFFFF,
+                               fixed.FileVersionLS >> 16,
+                               fixed.FileVersionLS & 0xFFFF)
+    assert zip_path.name == "zarvo-launcher-%s.zip" % version
+    with zipfile.ZipFile(zip_path) as archive:
+        assert archive.namelist() == CONTENTS
+        for program in CONTENTS[:3]:
+            assert archive.read(program) == \
+                (BUILDS / "i686" / program).read_bytes()
+        assert ("Version " + version).encode() in archive.read("README.txt")
+
+
+def test_checksums_check_out(packed, tmp_path):
+    zip_path, printed = packed
+    with zipfile.ZipFile(zip_path) as archive:
+        archive.extractall(tmp_path)
+    checked = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"],
+                             cwd=tmp_path, capture_output=True, text=True)
+    assert checked.returncode == 0, checked.stdout + checked.stderr
+    assert sorted(checked.stdout.splitlines()) == sorted(
+        name + ": OK" for name in CONTENTS[:-1])
+
+    # The zip's own, printed and written beside it.
+    line = "%s  %s\n" % (hashlib.sha256(zip_path.read_bytes()).hexdigest(),
+                         zip_path.name)
+    assert (zip_path.parent / (zip_path.name + ".sha256")).read_text() == line
+    assert "SHA-256: " + line in printed
+
+
+def test_texts_are_ascii_with_crlf_line_ends(packed):
+    zip_path, _ = packed
+    with zipfile.ZipFile(zip_path) as archive:
+        for name in TEXTS:
+            text = archive.read(name)
+            assert text.isascii(), name
+            assert text.endswith(b"\r\n"), name
+            assert text.count(b"\n") == text.count(b"\r\n"), name
+            assert text.count(b"\r") == text.count(b"\r\n"), name
+
+
+def test_packing_again_gives_the_same_bytes(packed, pack, tmp_path):
+    zip_path, _ = packed
+    again, _ = pack(tmp_path)
+    assert again.read_bytes() == zip_path.read_bytes()
+    with zipfile.ZipFile(again) as archive:
+        for entry in archive.infolist():
+            assert entry.date_time == (1980, 1, 1, 0, 0, 0), entry.filename
