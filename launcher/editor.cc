@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kEditorPathValue[] = "ZarvoPath";
+const char kEditorPathValue[] = ZARVO_EDITOR_VALUE;
 
 // Windows' own limit on a path, in the UTF-16 code units it converts a
 // narrow path to: in UTF-8 a character takes one to four bytes, in a

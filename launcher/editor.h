@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 
+#include "launcher/editor_names.h"
 #include "launcher/platform.h"
 
 /// How the stored editor path becomes the program that a start runs: read as

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char kEditorKey[] = "Software\\Zarvo";
+const char kEditorKey[] = ZARVO_EDITOR_KEY;
 const char kMissingEditorText[] =
     "Couldn't find Zarvo.exe! Try to find this file and run it.";
 const char kMissingEditorCaption[] = "Error";

@@ -78,12 +78,12 @@
 // clang-format on
 
 #include "command/command.h"
+#include "release/check/console_sink.h"
 #include "release/core/checks.h"
 #include "release/core/files.h"
 #include "release/core/line.h"
 #include "release/core/places.h"
 #include "release/core/road_words.h"
-#include "release/core/run_pipe.h"
 #include "release/core/wide.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // zarvo-check.exe's sink for its lines (line.h): its output and error
 // output, a console or a file; or the set-up window's pipe (run_pipe.h).
 
+#include "release/check/console_sink.h"
+
 #include <windows.h>
 
 #include "release/core/line.h"
 #include "release/core/run_pipe.h"
-#include "release/core/wide.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ void WriteToPipe(const wchar_t* text, int length) {
 }  // namespace
 
 bool SayToPipe(const wchar_t* name) {
-  const int prefix = sizeof kRunPipePrefix / sizeof kRunPipePrefix[0] - 1;
-  for (int i = 0; i < prefix; ++i) {
-    if (name[i] != kRunPipePrefix[i])
-      return false;
-  }
+  if (!IsRunPipeName(name))
+    return false;
   // Identification alone: whoever made the pipe can't act as this run,
   // which may have administrator rights.
   g_pipe = CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
@@ -32,33 +30,13 @@ bool SayToPipe(const wchar_t* name) {
 }
 
 void SendOutcomes(const PlaceOutcome* outcomes, int count) {
-  if (g_pipe == INVALID_HANDLE_VALUE)
-    return;
-  for (int i = 0; i < count; ++i) {
-    const unsigned long numbers[] = {
-        static_cast<unsigned long>(i),
-        static_cast<unsigned long>(outcomes[i].before),
-        static_cast<unsigned long>(outcomes[i].after),
-        outcomes[i].failed ? 1ul : 0ul, outcomes[i].error};
-    wchar_t record[64];
-    int length = 0;
-    record[length++] = kOutcomeMark;
-    record[length] = L'\0';
-    for (unsigned long number : numbers) {
-      if (length > 1)
-        AppendWithin(record, 64, &length, L" ");
-      AppendDecimal(record, 64, &length, number);
-    }
-    AppendWithin(record, 64, &length, L"\r\n");
-    WriteToPipe(record, length);
-  }
+  if (g_pipe != INVALID_HANDLE_VALUE)
+    WriteRunOutcomes(WriteToPipe, outcomes, count);
 }
 
 void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
   if (g_pipe != INVALID_HANDLE_VALUE) {
-    WriteToPipe(part, lstrlenW(part));
-    if (line_ends)
-      WriteToPipe(L"\r\n", 2);
+    WriteRunPart(WriteToPipe, part, line_ends);
     return;
   }
   HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);

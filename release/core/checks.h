@@ -1,6 +1,7 @@
 #ifndef ZARVO_RELEASE_CORE_CHECKS_H_
 #define ZARVO_RELEASE_CORE_CHECKS_H_
 
+#include "launcher/editor_names.h"
 #include "release/core/places.h"
 
 /// What the release tells of the editor that is set, or of a path to set,
@@ -10,8 +11,8 @@
 
 /// Where the editor's path is stored: a key of HKEY_CURRENT_USER, and its
 /// value there.
-inline const wchar_t kEditorKeyName[] = L"Software\\Zarvo";
-inline const wchar_t kEditorValueName[] = L"ZarvoPath";
+inline const wchar_t kEditorKeyName[] = L"" ZARVO_EDITOR_KEY;
+inline const wchar_t kEditorValueName[] = L"" ZARVO_EDITOR_VALUE;
 
 /// What the launcher would start from a stored path.
 enum EditorKind {

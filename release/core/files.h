@@ -26,6 +26,7 @@ enum FileKind {
   kAnotherFile = 3,      ///< any other file
   kUnknownFile = 4,      ///< can't be read, or the launcher is no launcher
   kFolder = 5,
+  kFileKindCount = 6,  ///< how many kinds there are
 };
 
 /// Whether |kind| is a launcher of this project, of any version.

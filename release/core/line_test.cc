@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "release/fakes/files_fake.h"
+#include "release/fakes/line_record.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 // A line longer than a part of it is said whole, to the output it was
 // begun for, and the next line begins anew.
 TEST(LineTest, ALineOfAnyLengthIsSaidWhole) {
-  FakeFileSystem& fake = ResetFakeFileSystem();
+  LineRecord& lines = ResetLineRecord();
   const std::wstring path = L"C:\\" + std::wstring(2999, L'x');
   BeginErrorLine();
   AppendText("install: ");
@@ -22,17 +22,17 @@ TEST(LineTest, ALineOfAnyLengthIsSaidWhole) {
   AppendNumber(4294967295ul);
   EndLine();
   Say("next");
-  EXPECT_EQ(Lines{"install: " + Narrow(path) + "4294967295"}, fake.errors);
-  EXPECT_EQ(Lines{"next"}, fake.output);
+  EXPECT_EQ(Lines{"install: " + Narrow(path) + "4294967295"}, lines.errors);
+  EXPECT_EQ(Lines{"next"}, lines.output);
 }
 
 // A control character in a value read from outside is shown, so that it
 // neither ends the line nor passes for a line of the tool's own.
 TEST(LineTest, ControlCharactersAreShown) {
-  FakeFileSystem& fake = ResetFakeFileSystem();
+  LineRecord& lines = ResetLineRecord();
   Say("", L"a\r\nNote: b\t\x7F\x1B");
   EXPECT_EQ(Lines{"a<U+000D><U+000A>Note: b<U+0009><U+007F><U+001B>"},
-            fake.output);
+            lines.output);
 }
 
 }  // namespace

@@ -378,18 +378,19 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
   bool another_program = false;
   for (int i = 0; i < count; ++i) {
     kinds[i] = ClassifyFile(places[i].path, launcher);
+    if (!BlocksInstall(kinds[i]))
+      continue;
+    refused = true;
     if (kinds[i] == kAnotherFile) {
       Complain("install: ", places[i].path,
                " holds another program, such as Windows' own");
       Complain("Notepad, which install.cmd never replaces.");
-      refused = another_program = true;
+      another_program = true;
     } else if (kinds[i] == kFolder) {
       Complain("install: ", places[i].path,
                " is a folder, which install.cmd never replaces.");
-      refused = true;
-    } else if (kinds[i] == kUnknownFile) {
+    } else {
       Complain("install: ", places[i].path, ": what it holds can't be told.");
-      refused = true;
     }
   }
   if (refused)
@@ -618,6 +619,10 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
 }
 
 }  // namespace
+
+bool BlocksInstall(FileKind kind) {
+  return kind == kAnotherFile || kind == kFolder || kind == kUnknownFile;
+}
 
 const char* DescribeFile(FileKind kind, bool told_apart) {
   switch (kind) {

@@ -29,6 +29,11 @@ struct Place {
 /// as one.
 const char* DescribeFile(FileKind kind, bool told_apart);
 
+/// Whether a place that holds |kind| keeps the launcher from being put in
+/// place: another program, a folder, or what can't be told, none of which
+/// a run ever replaces.
+bool BlocksInstall(FileKind kind);
+
 /// Sets |place| to the notepad.exe in |folder|. False when a name does not
 /// fit.
 bool SetPlace(Place* place, const wchar_t* folder);

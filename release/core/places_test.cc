@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "release/fakes/files_fake.h"
+#include "release/fakes/line_record.h"
 
 namespace {
 
@@ -34,11 +35,14 @@ const char kOldOneRemoved[] =
 const wchar_t kOutside[] = L"C:\\Windows\\WinSxS\\notepad.exe";
 
 Place g_places[kMostPlaces];
+// What the runs say.
+LineRecord& lines = GetLineRecord();
 
 // The fake, with the launcher beside the scripts and Notepad's places set;
 // each place holds what |held| says ("" for nothing).
 FakeFileSystem& ResetWith(const std::vector<std::string>& held) {
   FakeFileSystem& fake = ResetFakeFileSystem();
+  ResetLineRecord();
   MakeFakeFile(kLauncher, kThis);
   for (int i = 0; i < kMostPlaces; ++i) {
     EXPECT_TRUE(SetPlace(&g_places[i], kFolders[i]));
@@ -142,7 +146,7 @@ void ExpectNamesAsBefore(const Names& before, const std::string& context) {
     if (before.count(name.first) != 0)
       continue;
     EXPECT_EQ(kThis, fake.files[name.second]) << context;
-    EXPECT_TRUE(Mentions(fake.errors, name.first))
+    EXPECT_TRUE(Mentions(lines.errors, name.first))
         << Narrow(name.first) << " left unsaid; " << context;
   }
 }
@@ -156,8 +160,8 @@ TEST(InstallTest, FillsFreePlaces) {
                    "there now",
                    "  C:\\Windows\\SysWOW64\\notepad.exe: this launcher, put "
                    "there now"}),
-            fake.output);
-  EXPECT_EQ(Lines{}, fake.errors);
+            lines.output);
+  EXPECT_EQ(Lines{}, lines.errors);
   for (const Place& place : g_places)
     EXPECT_EQ(kThis, FakeFileBytes(place.path));
   // The launcher beside the scripts, and a place each: no leftovers.
@@ -180,7 +184,7 @@ TEST(InstallTest, ReplacesALauncherOfAnotherVersionByRenames) {
              "one of another version",
              "  C:\\Windows\\SysWOW64\\notepad.exe: this launcher, put there "
              "now"}),
-      fake.output);
+      lines.output);
   for (const Place& place : g_places)
     EXPECT_EQ(kThis, FakeFileBytes(place.path));
   EXPECT_EQ(older, fake.names[kOutside]);
@@ -199,7 +203,7 @@ TEST(InstallTest, ASecondRunChangesNothing) {
     EXPECT_EQ(std::string::npos, call.find("Remove")) << call;
   }
   EXPECT_EQ("  C:\\Windows\\notepad.exe: this launcher, as it was",
-            fake.output[1]);
+            lines.output[1]);
 }
 
 TEST(InstallTest, RefusesAndChangesNothing) {
@@ -284,10 +288,10 @@ TEST(InstallTest, RefusesAndChangesNothing) {
     const std::map<std::wstring, int> before = fake.names;
     EXPECT_EQ(1, Install()) << c.name;
     EXPECT_EQ(before, fake.names) << c.name;
-    EXPECT_EQ(Lines{}, fake.output) << c.name;
-    ASSERT_LE(c.errors.size(), fake.errors.size()) << c.name;
+    EXPECT_EQ(Lines{}, lines.output) << c.name;
+    ASSERT_LE(c.errors.size(), lines.errors.size()) << c.name;
     EXPECT_EQ(c.errors,
-              Lines(fake.errors.begin(), fake.errors.begin() + c.errors.size()))
+              Lines(lines.errors.begin(), lines.errors.begin() + c.errors.size()))
         << c.name;
     EXPECT_FALSE(fake.locked) << c.name;
   }
@@ -301,7 +305,7 @@ TEST(InstallTest, RemovesLaunchersThatAnEarlierRunLeftAndSaysSo) {
   EXPECT_EQ((Lines{kOldOneRemoved,
                    "Removed C:\\Windows\\System32\\notepad.zarvo-new, a "
                    "launcher that an earlier run left there."}),
-            Lines(fake.output.begin(), fake.output.begin() + 2));
+            Lines(lines.output.begin(), lines.output.begin() + 2));
   for (const Place& place : g_places)
     EXPECT_EQ(kThis, FakeFileBytes(place.path));
   EXPECT_EQ(4u, fake.names.size());
@@ -328,7 +332,7 @@ TEST(InstallTest, NamesThePlaceThatCannotBeWrittenAndWhy) {
     EXPECT_EQ(Lines{"install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
                     "written, so nothing was changed."} +
                   why,
-              fake.errors)
+              lines.errors)
         << administrator;
   }
 }
@@ -363,7 +367,7 @@ TEST(InstallTest, SaysWhyAStepFailed) {
     EXPECT_EQ((Lines{"install: C:\\Windows\\notepad.exe could not be renamed "
                      "aside, so nothing was changed.",
                      c.why}),
-              fake.errors);
+              lines.errors);
   }
 }
 
@@ -377,7 +381,7 @@ TEST(InstallTest, AReadOnlyLauncherIsReplacedAndRemoved) {
   EXPECT_EQ(0u, fake.read_only.count(fake.names[g_places[0].path]));
   EXPECT_EQ(4u, fake.names.size());
   EXPECT_EQ(0, Uninstall());
-  EXPECT_EQ(Lines{}, fake.errors);
+  EXPECT_EQ(Lines{}, lines.errors);
   EXPECT_EQ(0u, fake.names.count(g_places[1].path));
   EXPECT_EQ(1u, fake.names.size());
 }
@@ -415,8 +419,8 @@ TEST(InstallTest, EachStepThatFailsLeavesEveryPlaceAsItWas) {
           }
           EXPECT_EQ(1, code) << failed;
           ExpectNamesAsBefore(before, failed);
-          EXPECT_TRUE(SaysNothingChanged(fake.errors)) << failed;
-          EXPECT_EQ(Lines{}, fake.output) << failed;
+          EXPECT_TRUE(SaysNothingChanged(lines.errors)) << failed;
+          EXPECT_EQ(Lines{}, lines.output) << failed;
         });
   }
 }
@@ -438,7 +442,7 @@ TEST(InstallTest, AnUndoThatFailsKeepsTheOlderLauncherAndSaysWhere) {
         const int older = before.at(kOutside);
         EXPECT_EQ(1, code) << failed;
         EXPECT_EQ(older, fake.names[kOutside]) << failed;
-        if (!Says(fake.errors,
+        if (!Says(lines.errors,
                   "install: C:\\Windows\\SysWOW64\\notepad.exe could "
                   "not be written, and this run could not undo all "
                   "it did. Each place holds:")) {
@@ -454,11 +458,11 @@ TEST(InstallTest, AnUndoThatFailsKeepsTheOlderLauncherAndSaysWhere) {
                             fake.names[g_places[i].aside] == older;
           EXPECT_TRUE(in_place || kept) << i << ", " << failed;
           if (kept) {
-            EXPECT_TRUE(Mentions(fake.errors, g_places[i].aside)) << failed;
+            EXPECT_TRUE(Mentions(lines.errors, g_places[i].aside)) << failed;
           }
         }
         for (int i = 0; i < kMostPlaces; ++i)
-          EXPECT_TRUE(Mentions(fake.errors, g_places[i].path)) << failed;
+          EXPECT_TRUE(Mentions(lines.errors, g_places[i].path)) << failed;
       });
   // Both renames of each replaced place's undo.
   EXPECT_EQ(4, undos_failed);
@@ -513,7 +517,7 @@ TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
                   c.each_place +
                   Lines{"The file may be in use, or the disk full (Windows "
                         "error 5)."},
-              fake.errors)
+              lines.errors)
         << c.name;
     // The places before it are as they were.
     for (int i = 0; i < c.held_place; ++i) {
@@ -527,12 +531,12 @@ TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
     EXPECT_EQ(before.at(held.path), fake.names[held.aside]) << c.name;
     fake.held.clear();
     fake.unwritable_folders.clear();
-    fake.errors.clear();
-    fake.output.clear();
+    lines.errors.clear();
+    lines.output.clear();
     EXPECT_EQ(0, Install()) << c.name;
     EXPECT_EQ("Removed " + Narrow(held.aside) +
                   ", a launcher that an earlier run left there.",
-              fake.output[0])
+              lines.output[0])
         << c.name;
     EXPECT_EQ(0u, fake.names.count(held.aside)) << c.name;
   }
@@ -557,7 +561,7 @@ TEST(InstallTest, OnlyTheCopiesThisRunWroteAreSaidToBeLeft) {
              "C:\\Windows\\System32\\notepad.zarvo-old",
              "  C:\\Windows\\SysWOW64\\notepad.exe: nothing",
              "The file may be in use, or the disk full (Windows error 5)."}),
-      fake.errors);
+      lines.errors);
   EXPECT_EQ(kThis, FakeFileBytes(g_places[0].fresh));
 }
 
@@ -573,7 +577,7 @@ TEST(InstallTest, ACopyThatReadsBackWrongIsPutNowhere) {
                    "so nothing was changed.",
                    "The new file did not read back as the launcher: the disk "
                    "may be failing."}),
-            fake.errors);
+            lines.errors);
 }
 
 // An undo that can't remove the new copy it made names it, for the next
@@ -589,12 +593,12 @@ TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
   FakeFileSystem& fake = GetFakeFileSystem();
   fake.failing_step = removal;
   EXPECT_EQ(1, Install());
-  ASSERT_LE(2u, fake.errors.size());
+  ASSERT_LE(2u, lines.errors.size());
   EXPECT_EQ((Lines{"install: C:\\Windows\\System32\\notepad.zarvo-new, a new "
                    "copy of the launcher, is left; the next run removes it.",
                    "install: C:\\Windows\\SysWOW64\\notepad.exe could not be "
                    "written, so nothing was changed."}),
-            Lines(fake.errors.begin(), fake.errors.begin() + 2));
+            Lines(lines.errors.begin(), lines.errors.begin() + 2));
   EXPECT_EQ(0u, fake.names.count(g_places[1].path));
   EXPECT_EQ(kThis, FakeFileBytes(g_places[1].fresh));
 }
@@ -690,11 +694,11 @@ TEST(ChangedPlaceTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
                                "back. Run " +
                                std::string(c.install ? "install" : "uninstall") +
                                ".cmd again to see what it holds now."},
-              fake.errors)
+              lines.errors)
         << c.name;
-    EXPECT_FALSE(SaysNothingChanged(fake.errors) && !c.renamed_back)
+    EXPECT_FALSE(SaysNothingChanged(lines.errors) && !c.renamed_back)
         << c.name;
-    EXPECT_EQ(Lines{}, fake.output) << c.name;
+    EXPECT_EQ(Lines{}, lines.output) << c.name;
   }
 }
 
@@ -733,8 +737,8 @@ TEST(ChangedPlaceTest, AFileThatTookTheNameOfWhatWasTakenOutIsLeft) {
     EXPECT_EQ(0, run()) << c.name;
     EXPECT_EQ("another program's file", FakeFileBytes(g_places[0].aside))
         << c.name;
-    EXPECT_TRUE(Says(fake.output, c.said)) << c.name;
-    EXPECT_EQ(Lines{}, fake.errors) << c.name;
+    EXPECT_TRUE(Says(lines.output, c.said)) << c.name;
+    EXPECT_EQ(Lines{}, lines.errors) << c.name;
   }
 }
 
@@ -760,13 +764,13 @@ TEST(ChangedPlaceTest, ALeftoverReplacedWhileTheRunLooksIsLeft) {
     EXPECT_EQ("C:\\Windows\\notepad.zarvo-old, left by an earlier run, was "
               "replaced while this run looked at it: what is there now is "
               "left as it is.",
-              fake.output[0]);
+              lines.output[0]);
     EXPECT_EQ(needed ? Lines{"install: C:\\Windows\\notepad.zarvo-old changed "
                              "while this run looked at it, and this run needs "
                              "its name: run install.cmd again. Notepad's "
                              "places were not changed."}
                      : Lines{},
-              fake.errors);
+              lines.errors);
   }
 }
 
@@ -785,14 +789,14 @@ TEST(InstallTest, ALeftoverInUseIsLeftUnlessTheRunNeedsItsName) {
                    "perhaps as a program holds it: what it is can't be told, "
                    "and it is left as it is.",
                    "Zarvo Launcher is in Notepad's places:"}),
-            Lines(fake.output.begin(), fake.output.begin() + 3));
-  EXPECT_EQ(Lines{}, fake.errors);
+            Lines(lines.output.begin(), lines.output.begin() + 3));
+  EXPECT_EQ(Lines{}, lines.errors);
   EXPECT_EQ(kOlder, FakeFileBytes(g_places[0].aside));
 
   // The first place holds a launcher of another version again, which needs
   // the name aside.
   MakeFakeFile(g_places[0].path, kOlder);
-  fake.output.clear();
+  lines.output.clear();
   const Names before = fake.names;
   EXPECT_EQ(1, Install());
   EXPECT_EQ(before, fake.names);
@@ -800,7 +804,7 @@ TEST(InstallTest, ALeftoverInUseIsLeftUnlessTheRunNeedsItsName) {
                   "and this run needs its name: close the program that holds "
                   "it, or restart Windows, and run install.cmd again. "
                   "Notepad's places were not changed."},
-            fake.errors);
+            lines.errors);
 }
 
 // What a copy cut short just as it was made leaves: an empty file.
@@ -811,7 +815,7 @@ TEST(InstallTest, AnEmptyFileLeftBesideAPlaceIsRemoved) {
   EXPECT_EQ(
       "Removed C:\\Windows\\System32\\notepad.zarvo-new, an empty file "
       "that a run cut short left there.",
-      fake.output[0]);
+      lines.output[0]);
   EXPECT_EQ(4u, fake.names.size());
 }
 
@@ -932,9 +936,9 @@ TEST(StoppedRunTest, TheNextRunPutsEveryPlaceInOrder) {
                 (second == 0 ? "install" : "uninstall") + "; held " +
                 start.held[0] + "|" + start.held[1] + "|" + start.held[2];
             fake.stopping_step = 0;
-            fake.errors.clear();
+            lines.errors.clear();
             EXPECT_EQ(0, runs[second]()) << context;
-            EXPECT_EQ(Lines{}, fake.errors) << context;
+            EXPECT_EQ(Lines{}, lines.errors) << context;
             EXPECT_FALSE(fake.locked) << context;
             for (const auto& name : before) {
               const std::string& bytes = fake.files[name.second];
@@ -975,8 +979,8 @@ TEST(UninstallTest, RemovesLaunchersOfAnyVersionAndNothingElse) {
                    "launcher was removed",
                    "  C:\\Windows\\SysWOW64\\notepad.exe: left as it is: "
                    "another program"}),
-            Lines(fake.output.begin(), fake.output.begin() + 4));
-  EXPECT_EQ(Lines{}, fake.errors);
+            Lines(lines.output.begin(), lines.output.begin() + 4));
+  EXPECT_EQ(Lines{}, lines.errors);
   EXPECT_EQ(0u, fake.names.count(g_places[0].path));
   EXPECT_EQ(0u, fake.names.count(g_places[1].path));
   EXPECT_EQ(notepad, fake.names[g_places[2].path]);
@@ -990,13 +994,13 @@ TEST(UninstallTest, ALauncherThatRunsIsTakenOutAndLeftForTheNextRun) {
   fake.running.insert(fake.names[g_places[0].path]);
   EXPECT_EQ(0, Uninstall());
   EXPECT_EQ(0u, fake.names.count(g_places[0].path));
-  EXPECT_TRUE(Says(fake.output,
+  EXPECT_TRUE(Says(lines.output,
                    "  The launcher taken out is in use, and left as "
                    "C:\\Windows\\notepad.zarvo-old; the next run removes it."));
   fake.running.clear();
-  fake.output.clear();
+  lines.output.clear();
   EXPECT_EQ(0, Uninstall());
-  EXPECT_EQ(kOldOneRemoved, fake.output[0]);
+  EXPECT_EQ(kOldOneRemoved, lines.output[0]);
 }
 
 // The launcher taken out of the first place still runs, as notepad.zarvo-old,
@@ -1008,20 +1012,20 @@ TEST(UninstallTest, ALeftoverThatRunsStopsNeitherInstallNorUninstall) {
   EXPECT_EQ(0, Install());
   for (const Place& place : g_places)
     EXPECT_EQ(kThis, FakeFileBytes(place.path));
-  fake.output.clear();
+  lines.output.clear();
   EXPECT_EQ(0, Uninstall());
-  EXPECT_EQ(Lines{}, fake.errors);
+  EXPECT_EQ(Lines{}, lines.errors);
   // Taken out by the other name beside the place, which is then removed.
   for (const Place& place : g_places) {
     EXPECT_EQ(0u, fake.names.count(place.path));
     EXPECT_EQ(0u, fake.names.count(place.fresh));
   }
   EXPECT_EQ(kThis, FakeFileBytes(g_places[0].aside));
-  EXPECT_TRUE(Says(fake.output,
+  EXPECT_TRUE(Says(lines.output,
                    "C:\\Windows\\notepad.zarvo-old, left by an earlier run, "
                    "could not be removed yet (Windows error 5), perhaps as it "
                    "runs: it is left for a later run."));
-  EXPECT_FALSE(Mentions(fake.output, "Removed C:\\Windows\\notepad.zarvo-old"));
+  EXPECT_FALSE(Mentions(lines.output, "Removed C:\\Windows\\notepad.zarvo-old"));
 }
 
 TEST(UninstallTest, LeavesAFolderInAPlace) {
@@ -1029,7 +1033,7 @@ TEST(UninstallTest, LeavesAFolderInAPlace) {
   fake.folders.insert(g_places[2].path);
   ASSERT_EQ(0, Uninstall());
   EXPECT_EQ("  C:\\Windows\\SysWOW64\\notepad.exe: left as it is: a folder",
-            fake.output[3]);
+            lines.output[3]);
 }
 
 TEST(UninstallTest, RefusesAndChangesNothing) {
@@ -1077,8 +1081,8 @@ TEST(UninstallTest, RefusesAndChangesNothing) {
     const std::map<std::wstring, int> before = fake.names;
     EXPECT_EQ(1, Uninstall()) << c.name;
     EXPECT_EQ(before, fake.names) << c.name;
-    EXPECT_EQ(c.errors, fake.errors) << c.name;
-    EXPECT_EQ(Lines{}, fake.output) << c.name;
+    EXPECT_EQ(c.errors, lines.errors) << c.name;
+    EXPECT_EQ(Lines{}, lines.output) << c.name;
   }
 }
 
@@ -1100,7 +1104,7 @@ TEST(UninstallTest, EachStepThatFailsLeavesEveryPlaceAsItWasOrSaysWhere) {
         }
         EXPECT_EQ(1, code) << failed;
         ExpectNamesAsBefore(before, failed);
-        EXPECT_TRUE(SaysNothingChanged(fake.errors)) << failed;
+        EXPECT_TRUE(SaysNothingChanged(lines.errors)) << failed;
       });
 
   // The last place held, then each step fails, the undo's among them: a
@@ -1116,8 +1120,8 @@ TEST(UninstallTest, EachStepThatFailsLeavesEveryPlaceAsItWasOrSaysWhere) {
       [&](int code, const Names& before, const std::string& failed) {
         FakeFileSystem& fake = GetFakeFileSystem();
         EXPECT_EQ(1, code) << failed;
-        if (fake.errors.size() < 2 ||
-            fake.errors[0].find("could not undo") == std::string::npos) {
+        if (lines.errors.size() < 2 ||
+            lines.errors[0].find("could not undo") == std::string::npos) {
           ExpectNamesAsBefore(before, failed);
           return;
         }
@@ -1127,7 +1131,7 @@ TEST(UninstallTest, EachStepThatFailsLeavesEveryPlaceAsItWasOrSaysWhere) {
             EXPECT_EQ(before.at(g_places[i].path),
                       fake.names[g_places[i].aside])
                 << failed;
-            EXPECT_TRUE(Mentions(fake.errors, g_places[i].aside)) << failed;
+            EXPECT_TRUE(Mentions(lines.errors, g_places[i].aside)) << failed;
           }
         }
       });

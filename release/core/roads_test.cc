@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "release/fakes/files_fake.h"
+#include "release/fakes/line_record.h"
 #include "release/fakes/registry_fake.h"
 #include "release/core/road_words.h"
 
@@ -45,6 +46,7 @@ Place g_places[kMostPlaces];
 // The launcher beside the scripts and in each place.
 void ResetPlaces() {
   ResetFakeFileSystem();
+  ResetLineRecord();
   MakeFakeFile(kLauncher, kThis);
   for (int i = 0; i < kMostPlaces; ++i) {
     EXPECT_TRUE(SetPlace(&g_places[i], kFolders[i]));
@@ -320,14 +322,14 @@ struct Said {
 };
 
 Said SayAll() {
-  FakeFileSystem& fake = GetFakeFileSystem();
-  fake.output.clear();
+  LineRecord& lines = GetLineRecord();
+  lines.output.clear();
   SayPlacesAndRoads(g_places, kMostPlaces, kLauncher);
-  Said said{fake.output, {}};
-  fake.output.clear();
+  Said said{lines.output, {}};
+  lines.output.clear();
   WarnOfRoadsAround(g_places, kMostPlaces, kLauncher);
-  said.notes = fake.output;
-  EXPECT_EQ(Lines{}, fake.errors);
+  said.notes = lines.output;
+  EXPECT_EQ(Lines{}, lines.errors);
   return said;
 }
 

@@ -9,20 +9,45 @@
 /// the window makes, and names on the run's command line. The run writes
 /// UTF-16 lines, each ended by CR LF; a line that begins with kOutcomeMark
 /// is no line said, but a place's outcome: its number, then before, after,
-/// failed and error, in decimal, a blank between each.
+/// failed and error, in decimal, a blank between each. The writer and the
+/// reader are both here, so that they agree; the pipe's two ends are the
+/// programs' (check/console_sink.cc, setup/setup_main.cc).
 
 /// Every such pipe's name begins so; the run writes to no other.
 inline const wchar_t kRunPipePrefix[] = L"\\\\.\\pipe\\zarvo-setup-";
 
 const wchar_t kOutcomeMark = 0x0001;
 
-/// For zarvo-check.exe (console-win32.cc): sends the lines to the pipe
-/// |name| from now on, where it is the window's; false where it is no such
-/// name, or can't be opened.
-bool SayToPipe(const wchar_t* name);
+/// Whether |name| is a pipe of the set-up window's, by its prefix.
+bool IsRunPipeName(const wchar_t* name);
 
-/// For zarvo-check.exe: sends the window each of the |count| |outcomes|,
-/// where the lines go to its pipe.
-void SendOutcomes(const PlaceOutcome* outcomes, int count);
+/// Where the writer's text goes: |length| letters of |text|.
+typedef void (*RunWriter)(const wchar_t* text, int length);
+
+/// Writes a part of a line said (line.h), and the line's end where
+/// |line_ends|.
+void WriteRunPart(RunWriter write, const wchar_t* part, bool line_ends);
+
+/// Writes each of the |count| |outcomes|, numbered from 0.
+void WriteRunOutcomes(RunWriter write, const PlaceOutcome* outcomes,
+                      int count);
+
+/// A line of what a run wrote: a place's outcome, or a line said.
+struct RunLine {
+  bool is_outcome;
+  /// For an outcome: the place's number, or -1 where it is no place this
+  /// reader knows, and what the place came to. A kind of file it does not
+  /// know is one that can't be told.
+  int place;
+  PlaceOutcome outcome;
+  /// For a line said: its |said_length| letters at |said|, without its end.
+  const wchar_t* said;
+  int said_length;
+};
+
+/// Reads the line of the |letters| letters at |text| that begins at |*at|,
+/// and moves |*at| behind it; false when none is left. The last line may
+/// lack its end; an empty one there is none.
+bool ReadRunLine(const wchar_t* text, int letters, int* at, RunLine* line);
 
 #endif  // ZARVO_RELEASE_CORE_RUN_PIPE_H_

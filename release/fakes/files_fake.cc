@@ -1,5 +1,7 @@
 #include "release/fakes/files_fake.h"
 
+#include "release/fakes/line_record.h"
+
 namespace {
 
 FakeFileSystem g_fake;
@@ -83,23 +85,6 @@ std::string FakeFileBytes(const std::wstring& name) {
   return file < 0 ? "" : g_fake.files[file];
 }
 
-std::string Narrow(const std::wstring& text) {
-  std::string utf8;
-  for (wchar_t letter : text) {
-    unsigned long code = static_cast<unsigned long>(letter);
-    if (code < 0x80) {
-      utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (code >> 12));
-      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
-}
 
 FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
   std::string call = "ClassifyFile(" + Narrow(path) + ", " +
@@ -226,12 +211,3 @@ void UnlockPlaces() {
 }
 
 bool RunsAsAdministrator() { return g_fake.runs_as_administrator; }
-
-void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
-  std::vector<std::string>& lines = error ? g_fake.errors : g_fake.output;
-  bool& open = error ? g_fake.errors_open : g_fake.output_open;
-  if (!open)
-    lines.push_back("");
-  lines.back() += Narrow(part);
-  open = !line_ends;
-}

@@ -12,10 +12,10 @@
 /// ends: nothing of the run goes on.
 struct FakeRunStopped {};
 
-/// A file system in memory for the tests of places.cc, behind files.h, and
-/// the lines said (line.h). Names lead to files, and several names may lead
-/// to one file, as hard links do; what can be read of a file, whether it is
-/// held or read-only, belongs to the file, whatever name it is reached by.
+/// A file system in memory for the tests of places.cc, behind files.h.
+/// Names lead to files, and several names may lead to one file, as hard
+/// links do; what can be read of a file, whether it is held or read-only,
+/// belongs to the file, whatever name it is reached by.
 /// A file's bytes are a text, set when it is made and never changed:
 /// "launcher" and what follows it is a launcher of this project (this one
 /// or another version), anything else another program, "" an empty file.
@@ -74,12 +74,6 @@ struct FakeFileSystem {
   int steps = 0;
   /// Each step taken, with its arguments and whether it failed.
   std::vector<std::string> calls;
-  /// The lines said, each whole.
-  std::vector<std::string> output;
-  std::vector<std::string> errors;
-  /// Whether the last line of each is still being said.
-  bool output_open = false;
-  bool errors_open = false;
 };
 
 /// Resets the fake to an empty file system with nothing recorded.
@@ -97,8 +91,5 @@ void MakeUnreadable(const std::wstring& name);
 
 /// The bytes of the file that |name| leads to, or "" when none.
 std::string FakeFileBytes(const std::wstring& name);
-
-/// |text| in UTF-8, each UTF-16 unit of it as a letter of its own.
-std::string Narrow(const std::wstring& text);
 
 #endif  // ZARVO_RELEASE_FAKES_FILES_FAKE_H_

@@ -1,6 +1,6 @@
 #include "release/fakes/registry_fake.h"
 
-#include "release/fakes/files_fake.h"
+#include "release/fakes/line_record.h"
 
 namespace {
 

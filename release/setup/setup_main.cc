@@ -219,16 +219,18 @@ void ShowPlaces(const Road* roads) {
 void ShowSteps(const FileKind* kinds) {
   bool checker = GetFileAttributesW(g_checker) != INVALID_FILE_ATTRIBUTES;
   bool launcher = ClassifyFile(g_launcher, g_launcher) == kThisLauncher;
-  bool everywhere = true, anywhere = false, other = false, untold = false;
+  bool everywhere = true, anywhere = false, blocked = false, other = false,
+       untold = false;
   if (g_place_count == 0)
     everywhere = false;
   for (int i = 0; i < g_place_count; ++i) {
     everywhere = everywhere && kinds[i] == kThisLauncher;
     anywhere = anywhere || IsAnyLauncher(kinds[i]);
-    other = other || kinds[i] == kAnotherFile || kinds[i] == kFolder;
+    blocked = blocked || BlocksInstall(kinds[i]);
     untold = untold || kinds[i] == kUnknownFile;
+    other = other || (BlocksInstall(kinds[i]) && kinds[i] != kUnknownFile);
   }
-  Enable(IDC_INSTALL, checker && launcher && !everywhere && !other && !untold);
+  Enable(IDC_INSTALL, checker && launcher && !everywhere && !blocked);
   Enable(IDC_UNINSTALL, checker && anywhere && !untold);
   // One paragraph, its sentences in turn.
   BeginSaying(true);
@@ -531,23 +533,6 @@ void StartRun(bool install) {
     CloseHandle(watcher);
 }
 
-// Reads a number of a place's outcome at |*at|.
-unsigned long ReadNumber(const wchar_t** at) {
-  unsigned long number = 0;
-  while (**at == L' ')
-    ++*at;
-  for (; **at >= L'0' && **at <= L'9'; ++*at)
-    number = number * 10 + static_cast<unsigned long>(**at - L'0');
-  return number;
-}
-
-// Reads a kind of file of a place's outcome at |*at|; one unknown to this
-// window is one that can't be told.
-FileKind ReadKind(const wchar_t** at) {
-  unsigned long kind = ReadNumber(at);
-  return kind <= kFolder ? static_cast<FileKind>(kind) : kUnknownFile;
-}
-
 void FinishRun() {
   CloseHandle(g_pipe);
   CloseHandle(g_process);
@@ -555,38 +540,25 @@ void FinishRun() {
   g_process = NULL;
   g_running = false;
   // The run's lines, and the outcomes among them.
-  wchar_t* text = reinterpret_cast<wchar_t*>(g_run);
+  const wchar_t* text = reinterpret_cast<const wchar_t*>(g_run);
   int letters = g_run_length / static_cast<int>(sizeof(wchar_t));
   BeginSaying(false);
-  int start = 0;
-  for (int i = 0; i <= letters; ++i) {
-    if (i < letters && text[i] != L'\n')
-      continue;
-    int end = i > start && text[i - 1] == L'\r' ? i - 1 : i;
-    if (end > start && text[start] == kOutcomeMark) {
-      wchar_t line[64];
-      int length = 0;
-      for (int j = start + 1; j < end && length < 63; ++j)
-        line[length++] = text[j];
-      line[length] = L'\0';
-      const wchar_t* at = line;
-      unsigned long place = ReadNumber(&at);
-      if (place < static_cast<unsigned long>(kMostPlaces)) {
-        g_outcomes[place].before = ReadKind(&at);
-        g_outcomes[place].after = ReadKind(&at);
-        g_outcomes[place].failed = ReadNumber(&at) != 0;
-        g_outcomes[place].error = ReadNumber(&at);
+  int at = 0;
+  RunLine line;
+  while (ReadRunLine(text, letters, &at, &line)) {
+    if (line.is_outcome) {
+      if (line.place >= 0) {
+        g_outcomes[line.place] = line.outcome;
         g_outcomes_known = true;
       }
-    } else if (i < letters || end > start) {
-      if (g_said_length > 0)
-        Said(L"\r\n");
-      for (int j = start; j < end; ++j) {
-        wchar_t letter[2] = {text[j], L'\0'};
-        Said(letter);
-      }
+      continue;
     }
-    start = i + 1;
+    if (g_said_length > 0)
+      Said(L"\r\n");
+    for (int j = 0; j < line.said_length; ++j) {
+      wchar_t letter[2] = {line.said[j], L'\0'};
+      Said(letter);
+    }
   }
   if (g_run_cut)
     Say("(The run said more than this window holds.)");

@@ -6,7 +6,7 @@ checksum beside it.
 Usage: package.py BUILD_DIRECTORY OUTPUT_DIRECTORY
 (the programs are taken from BUILD_DIRECTORY, as the i686 build leaves them)
 
-The version is the version block's, from resources/launcher.rc. The zip is
+The version is the version blocks', from resources/product.h. The zip is
 the same bytes wherever and whenever it is made from the same files: fixed
 time stamps, attributes and order.
 """
@@ -26,10 +26,11 @@ TIMESTAMP = (1980, 1, 1, 0, 0, 0)
 
 
 def version():
-    """The file version of the version block, as A.B.C.D."""
-    rc = (ROOT / "resources" / "launcher.rc").read_text()
-    numbers = re.search(r"^FILEVERSION\s+(\d+),(\d+),(\d+),(\d+)\s*$", rc,
-                        re.MULTILINE)
+    """The version that the programs' version blocks carry, as A.B.C.D."""
+    product = (ROOT / "resources" / "product.h").read_text()
+    numbers = re.search(
+        r"^#define ZARVO_VERSION (\d+), (\d+), (\d+), (\d+)$", product,
+        re.MULTILINE)
     return ".".join(numbers.groups())
 
 

@@ -1,0 +1,43 @@
+#include "release/fakes/line_record.h"
+
+#include "release/core/line.h"
+
+namespace {
+
+LineRecord g_record;
+
+}  // namespace
+
+LineRecord& ResetLineRecord() {
+  g_record = LineRecord();
+  return g_record;
+}
+
+LineRecord& GetLineRecord() { return g_record; }
+
+std::string Narrow(const std::wstring& text) {
+  std::string utf8;
+  for (wchar_t letter : text) {
+    unsigned long code = static_cast<unsigned long>(letter);
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
+  std::vector<std::string>& lines = error ? g_record.errors : g_record.output;
+  bool& open = error ? g_record.errors_open : g_record.output_open;
+  if (!open)
+    lines.push_back("");
+  lines.back() += Narrow(part);
+  open = !line_ends;
+}
