@@ -79,7 +79,7 @@
 
 #include "command/command.h"
 #include "release/check/console_sink.h"
-#include "release/core/checks.h"
+#include "release/core/editor_words.h"
 #include "release/core/files.h"
 #include "release/core/line.h"
 #include "release/core/places.h"

@@ -26,8 +26,10 @@ void Complain(const char* before, const wchar_t* path = L"",
 
 /// Where the lines go: a part of a line, to the output or, where |error|, to
 /// the error output, and the line's end where |line_ends|. Each program
-/// links one: the console's (console-win32.cc), the set-up window's, or the
-/// tests' record.
+/// links one: zarvo-check.exe and seam_asker.exe the console's and the run
+/// pipe's (check/console_sink.cc), zarvo-setup.exe the window's
+/// (setup/setup_main.cc), and the native tests a record of the lines
+/// (fakes/line_record.cc).
 void WriteLinePart(bool error, const wchar_t* part, bool line_ends);
 
 #endif  // ZARVO_RELEASE_CORE_LINE_H_

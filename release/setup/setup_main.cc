@@ -9,7 +9,7 @@
 // page of Settings that changes it, or copies the command that removes
 // another tool's Debugger. The state is read again each time the window is
 // activated. What it finds and says is the release's code, shared with
-// zarvo-check.exe (checks.h, places.h, roads.h, road_words.h).
+// zarvo-check.exe (editor_words.h, places.h, roads.h, road_words.h).
 //
 // It links no C runtime, as the launcher doesn't.
 
@@ -22,7 +22,7 @@
 // clang-format on
 
 #include "command/command.h"
-#include "release/core/checks.h"
+#include "release/core/editor_words.h"
 #include "release/core/line.h"
 #include "release/core/places.h"
 #include "release/core/road_words.h"
@@ -387,16 +387,7 @@ void ChooseEditor() {
     SayEditorRefusal("Not stored: ", full[0] != L'\0' ? full : g_chosen,
                      refusal);
   } else {
-    HKEY key;
-    LONG written = RegCreateKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, NULL,
-                                   0, KEY_SET_VALUE, NULL, &key, NULL);
-    if (written == ERROR_SUCCESS) {
-      written = RegSetValueExW(
-          key, kEditorValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(full),
-          static_cast<DWORD>((lstrlenW(full) + 1) * sizeof full[0]));
-      RegCloseKey(key);
-    }
-    if (written == ERROR_SUCCESS)
+    if (StoreEditorSetting(full))
       Say("Stored in HKCU\\Software\\Zarvo, ZarvoPath: ", full);
     else
       SayEditorRefusal("Not stored: ", full, "the value could not be written");

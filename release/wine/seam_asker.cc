@@ -18,7 +18,7 @@
 #include <wchar.h>
 #include <windows.h>
 
-#include "release/core/checks.h"
+#include "release/core/editor_words.h"
 #include "release/core/files.h"
 #include "release/core/roads.h"
 

@@ -1,6 +1,6 @@
-// The checks of checks.h with Windows' calls.
+// The calls of editor_setting.h with Windows' calls.
 
-#include "release/core/checks.h"
+#include "release/core/editor_setting.h"
 
 // clang-format off
 #include "launcher/platform.h"  // <windows.h>, which the others need first
@@ -9,7 +9,6 @@
 #include "command/command.h"
 #include "launcher/editor.h"
 #include "release/core/files.h"
-#include "release/core/line.h"
 #include "release/core/registry.h"
 #include "release/core/wide.h"
 
@@ -90,29 +89,10 @@ EditorKind ClassifyPath(const wchar_t* path, const wchar_t* launcher) {
   return length == 0 ? kNoValue : ClassifyStoredPath(g_command, launcher);
 }
 
-const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
-                            wchar_t* full) {
-  // Windows starts no program from a longer path, and can't make one full.
-  DWORD length = GetFullPathNameW(path, PathLimit, full, NULL);
-  if (length == 0 || length >= PathLimit) {
-    full[0] = L'\0';
-    return "that path is longer than 259 characters, the most that Windows "
-           "starts a program from";
-  }
-  DWORD attributes = GetFileAttributesW(full);
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return "there is no such file";
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return "that is a folder, not a program";
-  if (length < 4 || lstrcmpiW(full + length - 4, L".exe") != 0)
-    return "that is no program: its name doesn't end in .exe";
-  return EditorRefusal(ClassifyPath(full, launcher));
-}
-
-// The value read for SayEditorSetting, and a NUL it may lack.
+// The value read, and a NUL it may lack.
 wchar_t g_value[kLongestText + 1];
 
-void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
+void ReadEditorSetting(EditorSetting* setting) {
   HKEY key;
   DWORD type = REG_NONE;
   DWORD size = kLongestText * sizeof g_value[0];
@@ -123,47 +103,50 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
                             reinterpret_cast<BYTE*>(g_value), &size);
     RegCloseKey(key);
   }
-  if (read == ERROR_FILE_NOT_FOUND) {
-    SayEditorNotSet(how_to_set);
-    return;
-  }
-  const struct {
-    DWORD type;
-    const char* name;
-  } kTypes[] = {
-      {REG_NONE, "REG_NONE"},         {REG_EXPAND_SZ, "REG_EXPAND_SZ"},
-      {REG_BINARY, "REG_BINARY"},     {REG_DWORD, "REG_DWORD"},
-      {REG_MULTI_SZ, "REG_MULTI_SZ"}, {REG_QWORD, "REG_QWORD"}};
-  bool text = type == REG_SZ || type == REG_EXPAND_SZ;
-  if (read == ERROR_SUCCESS && text) {
-    // As reg shows it: up to its first NUL.
-    DWORD length = 0;
+  setting->type = type;
+  setting->text = g_value;
+  // As reg shows a text: up to its first NUL; nothing of a buffer that a
+  // read that failed left undefined.
+  DWORD length = 0;
+  if (read == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
     while (length < size / sizeof g_value[0] && g_value[length] != L'\0')
       ++length;
-    g_value[length] = L'\0';
-    SayEditorValue(g_value);
-  } else if (read == ERROR_MORE_DATA && text) {
-    Say("ZarvoPath holds more than 32,767 characters, more than any path.");
-  } else if (read != ERROR_SUCCESS && read != ERROR_MORE_DATA) {
-    Say("ZarvoPath can't be read.");
   }
-  if (read == ERROR_SUCCESS || read == ERROR_MORE_DATA) {
-    for (const auto& known : kTypes) {
-      if (known.type == type)
-        SayEditorType(known.name);
-    }
-  }
-  SayEditor(ClassifyEditor(launcher));
+  g_value[length] = L'\0';
+  if (read == ERROR_FILE_NOT_FOUND)
+    setting->read = kSettingMissing;
+  else if (read == ERROR_MORE_DATA)
+    setting->read = kSettingTooLong;
+  else if (read != ERROR_SUCCESS)
+    setting->read = kSettingUnreadable;
+  else
+    setting->read = kSettingRead;
 }
 
-bool EditorValueIsSet() {
+bool StoreEditorSetting(const wchar_t* path) {
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, KEY_QUERY_VALUE,
-                    &key) != ERROR_SUCCESS)
+  LONG written = RegCreateKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0, NULL, 0,
+                                 KEY_SET_VALUE, NULL, &key, NULL);
+  if (written != ERROR_SUCCESS)
     return false;
-  LONG read = RegQueryValueExW(key, kEditorValueName, NULL, NULL, NULL, NULL);
+  written = RegSetValueExW(
+      key, kEditorValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
+      static_cast<DWORD>((lstrlenW(path) + 1) * sizeof path[0]));
   RegCloseKey(key);
-  return read == ERROR_SUCCESS;
+  return written == ERROR_SUCCESS;
+}
+
+PathKind MakeFullPath(const wchar_t* path, wchar_t* full) {
+  DWORD length = GetFullPathNameW(path, PathLimit, full, NULL);
+  if (length == 0 || length >= PathLimit) {
+    full[0] = L'\0';
+    return kPathTooLong;
+  }
+  DWORD attributes = GetFileAttributesW(full);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return kPathMissing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kPathFolder
+                                                      : kPathFile;
 }
 
 int FindPlaces(Place* places) {

@@ -1,0 +1,38 @@
+#ifndef ZARVO_RELEASE_CORE_EDITOR_WORDS_H_
+#define ZARVO_RELEASE_CORE_EDITOR_WORDS_H_
+
+#include "release/core/editor_setting.h"
+
+/// What the release tells of the editor that is set, or of a path to set,
+/// from what editor_setting.h finds, in lines (line.h): zarvo-check.exe
+/// answers with them, for set-editor.cmd, and the set-up window shows them.
+
+/// Says what the launcher does with ZarvoPath when it is of |kind|, as the
+/// status view says it: a line or two.
+void SayEditor(EditorKind kind);
+
+/// Says what ZarvoPath holds, as the status view says it, and what the
+/// launcher does with it (SayEditor); where it is not set, that, and
+/// |how_to_set| behind it where not NULL.
+void SayEditorSetting(const wchar_t* launcher, const char* how_to_set);
+
+/// Says that |path| is not stored as ZarvoPath, and why, |refusal|, behind
+/// |who| ("set-editor: ").
+void SayEditorRefusal(const char* who, const wchar_t* path,
+                      const char* refusal);
+
+/// Why a path of |kind| is not stored as ZarvoPath; NULL where it may be.
+const char* EditorRefusal(EditorKind kind);
+
+/// Why |path| is not stored as ZarvoPath, or NULL where it may be: it is
+/// made full against the current folder, into |full|, a buffer of PathLimit
+/// characters, and must name an existing .exe of at most 259 characters
+/// from which the launcher would start another program. Where it is too
+/// long to be made full, |full| is "".
+const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
+                            wchar_t* full);
+
+/// Whether ZarvoPath is there, whatever it holds.
+bool EditorValueIsSet();
+
+#endif  // ZARVO_RELEASE_CORE_EDITOR_WORDS_H_
