@@ -125,7 +125,7 @@ int Check(int argc, wchar_t** argv) {
     SendOutcomes(outcomes, count);
     if (code != 0)
       return code;
-    WarnOfRoadsAround(places, count, argv[2]);
+    WarnOfBypasses(places, count, argv[2]);
     if (!EditorValueIsSet()) {
       Say("");
       Say("No editor is set for you yet: run set-editor.cmd with the editor's");

@@ -71,7 +71,7 @@ void AppendOpener(const TextFileRoad& road) {
 
 }  // namespace
 
-bool BeginsRoad(const Road* roads, int i) {
+bool IsFirstPlaceOfBypass(const Road* roads, int i) {
   if (roads[i].kind == kRoadToTheFile)
     return false;
   for (int j = 0; j < i; ++j) {
@@ -81,7 +81,7 @@ bool BeginsRoad(const Road* roads, int i) {
   return true;
 }
 
-void WarnOfRoad(const Road* roads, const Place* places, int count,
+void WarnOfBypass(const Road* roads, const Place* places, int count,
                 int first) {
   const Road& road = roads[first];
   bool taken[kMostPlaces] = {};
@@ -200,14 +200,14 @@ void SayPlacesAndRoads(const Place* places, int count,
   SayTextFileRoad(text_file);
 }
 
-void WarnOfRoadsAround(const Place* places, int count,
+void WarnOfBypasses(const Place* places, int count,
                        const wchar_t* launcher) {
   Road roads[kMostPlaces];
   for (int i = 0; i < count; ++i)
     FindRoad(places[i].path, &roads[i]);
   for (int i = 0; i < count; ++i) {
-    if (BeginsRoad(roads, i))
-      WarnOfRoad(roads, places, count, i);
+    if (IsFirstPlaceOfBypass(roads, i))
+      WarnOfBypass(roads, places, count, i);
   }
   TextFileRoad text_file;
   FindTextFileRoad(launcher, &text_file);

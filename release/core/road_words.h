@@ -16,7 +16,7 @@ void SayPlacesAndRoads(const Place* places, int count, const wchar_t* launcher);
 
 /// Says, for install once the launcher is in place, each road that still
 /// bypasses it, once, naming the places it takes, and what to do about it.
-void WarnOfRoadsAround(const Place* places, int count, const wchar_t* launcher);
+void WarnOfBypasses(const Place* places, int count, const wchar_t* launcher);
 
 /// The parts of both, for a face that shows them apart (the set-up window).
 
@@ -31,11 +31,11 @@ void SayTextFileRoad(const TextFileRoad& road);
 /// Whether |roads[i]|, the road into the place numbered |i|, bypasses the
 /// launcher and comes into no place before it: one note is said of each
 /// such road.
-bool BeginsRoad(const Road* roads, int i);
+bool IsFirstPlaceOfBypass(const Road* roads, int i);
 
 /// Says the note on |roads[first]|, naming each of the |count| |places|
 /// whose road it is, and what to do about it.
-void WarnOfRoad(const Road* roads, const Place* places, int count, int first);
+void WarnOfBypass(const Road* roads, const Place* places, int count, int first);
 
 /// Says the note on what opens a .txt file, and what to do about it, where
 /// it bypasses the launcher; false where all is well, and nothing is said.

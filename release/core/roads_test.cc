@@ -327,7 +327,7 @@ Said SayAll() {
   SayPlacesAndRoads(g_places, kMostPlaces, kLauncher);
   Said said{lines.output, {}};
   lines.output.clear();
-  WarnOfRoadsAround(g_places, kMostPlaces, kLauncher);
+  WarnOfBypasses(g_places, kMostPlaces, kLauncher);
   said.notes = lines.output;
   EXPECT_EQ(Lines{}, lines.errors);
   return said;

@@ -1,4 +1,4 @@
-/* The set-up window's dialog and controls (setup.rc, setup-win32.cc). */
+/* The set-up window's dialog and controls (setup.rc, setup_main.cc). */
 #ifndef ZARVO_RELEASE_SETUP_SETUP_IDS_H_
 #define ZARVO_RELEASE_SETUP_SETUP_IDS_H_
 

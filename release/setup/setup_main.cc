@@ -278,9 +278,9 @@ void ShowRoads(const Road* roads, const FileKind* kinds) {
   for (const auto& row : kRows) {
     BeginSaying(true);
     for (int i = 0; i < g_place_count; ++i) {
-      if (roads[i].kind != row.kind || !BeginsRoad(roads, i))
+      if (roads[i].kind != row.kind || !IsFirstPlaceOfBypass(roads, i))
         continue;
-      WarnOfRoad(roads, g_places, g_place_count, i);
+      WarnOfBypass(roads, g_places, g_place_count, i);
       g_rows[row.row] = true;
     }
     if (g_rows[row.row])
@@ -290,7 +290,7 @@ void ShowRoads(const Road* roads, const FileKind* kinds) {
   // as printed.
   BeginSaying(false);
   for (int i = 0; i < g_place_count; ++i) {
-    if (roads[i].kind != kRoadToDebugger || !BeginsRoad(roads, i) ||
+    if (roads[i].kind != kRoadToDebugger || !IsFirstPlaceOfBypass(roads, i) ||
         !QuotesAsItStands(roads[i].subkey))
       continue;
     AppendDebuggerRemoval(roads[i]);
