@@ -36,20 +36,74 @@ char* ExtractArgumentTail(char* command_line) {
   return position;
 }
 
-bool QuoteArgumentTail(const char* argument_tail, char* quoted,
+namespace {
+
+bool IsBlankOrTab(char character) {
+  return character == ' ' || character == '\t';
+}
+
+char LowerAsciiLetter(char character) {
+  return character >= 'A' && character <= 'Z'
+             ? static_cast<char>(character - 'A' + 'a')
+             : character;
+}
+
+}  // namespace
+
+const char* FindFileInTail(const char* argument_tail, size_t* file_length) {
+  *file_length = StringLength(argument_tail);
+  if (argument_tail[0] != '/')
+    return argument_tail;
+  // Each letter is looked at only where the one before it is no NUL.
+  char letter = LowerAsciiLetter(argument_tail[1]);
+  size_t switch_length = 0;
+  if ((letter == 'a' || letter == 'w' || letter == 'p') &&
+      IsBlankOrTab(argument_tail[2]))
+    switch_length = 2;
+  else if (letter == 'p' && LowerAsciiLetter(argument_tail[2]) == 't' &&
+           IsBlankOrTab(argument_tail[3]))
+    switch_length = 3;
+  else
+    return argument_tail;
+  const char* file = argument_tail + switch_length;
+  while (IsBlankOrTab(*file))
+    ++file;
+  // A switch with nothing behind it names no file: the tail is passed on.
+  if (*file == '\0')
+    return argument_tail;
+  size_t rest = *file_length - static_cast<size_t>(file - argument_tail);
+  if (switch_length == 2) {
+    *file_length = rest;
+    return file;
+  }
+  size_t end = 0;
+  if (file[0] == '"') {
+    end = 1;
+    while (end < rest && file[end] != '"')
+      ++end;
+    if (end < rest)
+      ++end;  // the closing quote
+  } else {
+    while (end < rest && !IsBlankOrTab(file[end]))
+      ++end;
+  }
+  *file_length = end;
+  return file;
+}
+
+bool QuoteArgumentTail(const char* file, size_t file_length, char* quoted,
                        size_t quoted_size) {
-  size_t tail_length = StringLength(argument_tail);
-  bool quote_in_front = tail_length > 0 && argument_tail[0] != '"';
-  bool quote_behind = tail_length > 0 && argument_tail[tail_length - 1] != '"';
-  size_t quoted_length = tail_length + quote_in_front + quote_behind;
+  bool quote_in_front = file_length > 0 && file[0] != '"';
+  bool quote_behind = file_length > 0 && file[file_length - 1] != '"';
+  size_t quoted_length = file_length + quote_in_front + quote_behind;
   if (quoted_length >= quoted_size)
     return false;
 
   char* out = quoted;
   if (quote_in_front)
     *out++ = '"';
-  for (size_t i = 0; i < tail_length; ++i)
-    *out++ = argument_tail[i];
+  for (size_t i = 0; i < file_length; ++i)
+    *out++ = file[i];
   if (quote_behind)
     *out++ = '"';
   *out = '\0';
@@ -128,11 +182,13 @@ bool BuildEditorCommand(char* command, size_t command_size,
   if (*argument_tail == '\0')
     return true;
 
-  // The quoted tail goes in behind the blank first, so a tail that does not
+  // The quoted file goes in behind the blank first, so a file that does not
   // fit leaves the path as it was.
+  size_t file_length;
+  const char* file = FindFileInTail(argument_tail, &file_length);
   size_t blank_and_path = path_length + 1;
   if (blank_and_path >= command_size ||
-      !QuoteArgumentTail(argument_tail, command + blank_and_path,
+      !QuoteArgumentTail(file, file_length, command + blank_and_path,
                          command_size - blank_and_path))
     return false;
   command[path_length] = ' ';

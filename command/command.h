@@ -43,11 +43,24 @@ size_t BoundedLength(const char* buffer, size_t buffer_size);
 /// runs to its end; may be empty. Never fails.
 char* ExtractArgumentTail(char* command_line);
 
-/// Writes |argument_tail| into |quoted| as one quoted file name: a double
-/// quote is put in front unless the tail begins with one, and appended unless
-/// it ends with one. An empty tail stays empty. Returns false, and writes
-/// nothing, when the result and its NUL do not fit |quoted_size| bytes.
-bool QuoteArgumentTail(const char* argument_tail, char* quoted,
+/// Finds the file that |argument_tail| hands the editor: the whole tail,
+/// but where it begins with one of Notepad's own switches, which callers
+/// put in front of the file, in any letters, as a word of its own (a blank
+/// or a tab behind it) with more than blanks and tabs behind that: behind
+/// /A, /W (open as ANSI, as Unicode) and /P (print, the shell's Print), the
+/// rest of the tail behind those blanks; behind /PT (print to a printer,
+/// the shell's Print-to, whose printer's arguments follow the file) the
+/// next argument alone: a quoted run, its quotes included, a quote that is
+/// never closed running to the end, or a word up to a blank or a tab.
+/// Gives where the file begins, and its length in |*file_length|.
+const char* FindFileInTail(const char* argument_tail, size_t* file_length);
+
+/// Writes the |file_length| bytes of |file| into |quoted| as one quoted
+/// file name: a double quote is put in front unless the file begins with
+/// one, and appended unless it ends with one. An empty file stays empty.
+/// Returns false, and writes nothing, when the result and its NUL do not
+/// fit |quoted_size| bytes.
+bool QuoteArgumentTail(const char* file, size_t file_length, char* quoted,
                        size_t quoted_size);
 
 /// Whether Windows takes the program's name in |command| from between double
@@ -85,10 +98,11 @@ typedef bool (*NamesFileFunction)(const char* path);
 bool QuoteEditorPath(char* command, size_t command_size,
                      NamesFileFunction names_file);
 
-/// Appends a blank and the quoted |argument_tail| to the editor path held in
-/// |command|, a buffer of |command_size| bytes; an empty tail leaves the path
-/// as it is. Returns false, and leaves |command| untouched, when the result
-/// and its NUL do not fit or the path has no NUL within the buffer.
+/// Appends a blank and the file that |argument_tail| names
+/// (FindFileInTail), quoted, to the editor path held in |command|, a buffer
+/// of |command_size| bytes; an empty tail leaves the path as it is. Returns
+/// false, and leaves |command| untouched, when the result and its NUL do
+/// not fit or the path has no NUL within the buffer.
 bool BuildEditorCommand(char* command, size_t command_size,
                         const char* argument_tail);
 

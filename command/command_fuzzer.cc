@@ -1,13 +1,14 @@
 // A libFuzzer target for the command-line logic: arbitrary raw command lines,
-// editor paths, tails and buffer sizes, and the names Windows tries as the
-// program of such a command line. Built with AddressSanitizer, every
-// buffer is allocated at exactly the size the code is told, so a byte written
-// past it stops the run.
+// editor paths, tails and buffer sizes, Notepad's switches in front of the
+// file, and the names Windows tries as the program of such a command line.
+// Built with AddressSanitizer, every buffer is allocated at exactly the size
+// the code is told, so a byte written past it stops the run.
 //
 // Input: two bytes choose the buffer size and whether the path names a file,
 // one byte the path's length, then the path's bytes, then the raw command
 // line.
 
+#include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -77,11 +78,46 @@ std::string Quoted(const std::string& tail) {
   return quoted;
 }
 
+// Notepad's switches, written out plainly: behind /a, /w or /p, in any
+// letters and with a blank or a tab behind, the rest behind the blanks and
+// tabs; behind /pt the next argument; a switch with nothing behind it, or
+// anything else, leaves the tail whole.
+std::string FileNamed(const std::string& tail) {
+  std::string head = tail.substr(0, 4);
+  for (char& letter : head)
+    letter = static_cast<char>(tolower(static_cast<unsigned char>(letter)));
+  for (const std::string word : {"/a", "/w", "/p", "/pt"}) {
+    if (head.compare(0, word.size(), word) != 0 || tail.size() <= word.size() ||
+        (tail[word.size()] != ' ' && tail[word.size()] != '\t'))
+      continue;
+    size_t start = tail.find_first_not_of(" \t", word.size());
+    if (start == std::string::npos)
+      return tail;
+    std::string rest = tail.substr(start);
+    if (word != "/pt")
+      return rest;
+    if (rest[0] == '"') {
+      size_t closing = rest.find('"', 1);
+      return closing == std::string::npos ? rest : rest.substr(0, closing + 1);
+    }
+    return rest.substr(0, rest.find_first_of(" \t"));
+  }
+  return tail;
+}
+
+void CheckFindFileInTail(const std::string& tail) {
+  size_t length = 0;
+  const char* file = FindFileInTail(tail.c_str(), &length);
+  // A part of the tail, as the model finds it.
+  CHECK(file >= tail.c_str() && file + length <= tail.c_str() + tail.size());
+  CHECK(std::string(file, length) == FileNamed(tail));
+}
+
 void CheckQuoteArgumentTail(const std::string& tail, size_t size) {
   unsigned char* quoted = static_cast<unsigned char*>(malloc(size));
   memset(quoted, kUnwritten, size);
-  bool fits =
-      QuoteArgumentTail(tail.c_str(), reinterpret_cast<char*>(quoted), size);
+  bool fits = QuoteArgumentTail(tail.data(), tail.size(),
+                                reinterpret_cast<char*>(quoted), size);
 
   std::string expected = Quoted(tail);
   CHECK(fits == (expected.size() < size));
@@ -119,7 +155,8 @@ void CheckBuildEditorCommand(const std::string& path, size_t size,
 
   size_t path_length = strnlen(path.c_str(), size);
   bool path_ended = path_length < size;
-  std::string quoted = Quoted(tail);
+  std::string file = FileNamed(tail);
+  std::string quoted = Quoted(file);
   size_t length = path_length + (tail.empty() ? 0 : 1 + quoted.size());
   bool fits = path_ended && length < size;
   CHECK(built == fits);
@@ -133,15 +170,15 @@ void CheckBuildEditorCommand(const std::string& path, size_t size,
   // The command begins with the path, unchanged.
   CHECK(memcmp(command, before.data(), path_length) == 0);
   if (!tail.empty()) {
-    // Then one blank and the quoted tail: the tail whole and unchanged, with
+    // Then one blank and the quoted file: the file whole and unchanged, with
     // the quotes the rule asks for around it.
     const unsigned char* after_path = command + path_length;
     CHECK(after_path[0] == ' ');
-    bool front = tail.front() != '"';
-    bool back = tail.back() != '"';
+    bool front = file.front() != '"';
+    bool back = file.back() != '"';
     CHECK(!front || after_path[1] == '"');
-    CHECK(memcmp(after_path + 1 + front, tail.data(), tail.size()) == 0);
-    CHECK(!back || after_path[1 + front + tail.size()] == '"');
+    CHECK(memcmp(after_path + 1 + front, file.data(), file.size()) == 0);
+    CHECK(!back || after_path[1 + front + file.size()] == '"');
   }
   // Ended by a NUL, and nothing written behind it.
   CHECK(command[length] == '\0');
@@ -257,6 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line = rest.substr(0, rest.find('\0'));
 
   std::string tail = CheckExtractArgumentTail(line);
+  CheckFindFileInTail(tail);
+  CheckFindFileInTail(line);
   CheckQuoteArgumentTail(tail, buffer_size);
   CheckQuoteArgumentTail(line, buffer_size);
   CheckBuildEditorCommand(path, buffer_size, tail);

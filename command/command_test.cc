@@ -114,7 +114,60 @@ const CommandCase kCommandCases[] = {
      "C:\\Редактор\\z.exe \"a\""},
     {"variables are not expanded", "%ProgramFiles%\\z.exe", "notepad.exe a",
      "%ProgramFiles%\\z.exe \"a\""},
+    // Notepad's switches in front of the file are not handed on.
+    {"the shell's Print", "C:\\z.exe", "notepad.exe /p C:\\my docs\\a.txt",
+     "C:\\z.exe \"C:\\my docs\\a.txt\""},
+    {"the shell's Print-to", "C:\\z.exe",
+     "\"C:\\Windows\\notepad.exe\" /pt \"C:\\a b.txt\" \"HP\" \"w\" \"p\"",
+     "C:\\z.exe \"C:\\a b.txt\""},
+    {"a switch alone", "C:\\z.exe", "notepad.exe /p", "C:\\z.exe \"/p\""},
 };
+
+// Notepad's switches in front of the file: the file alone reaches the
+// editor. Anything else is the tail, whole.
+TEST(FindFileInTailTest, Table) {
+  const struct {
+    const char* name;
+    const char* tail;
+    std::string file;
+  } cases[] = {
+      {"print", "/p C:\\my files\\a.txt", "C:\\my files\\a.txt"},
+      {"print, in capitals", "/P C:\\a.txt", "C:\\a.txt"},
+      {"ANSI", "/a a.txt", "a.txt"},
+      {"Unicode, a tab behind", "/W\ta b.txt", "a b.txt"},
+      {"blanks and tabs behind the switch", "/p \t  a.txt  ", "a.txt  "},
+      {"a quoted file", "/p \"a b.txt\"", "\"a b.txt\""},
+      {"print to",
+       "/pt \"C:\\my files\\a.txt\" \"HP 4\" \"winspool\" \"USB001\"",
+       "\"C:\\my files\\a.txt\""},
+      {"print to, in other letters", "/pT C:\\a.txt \"HP 4\"", "C:\\a.txt"},
+      {"print to, a tab behind the file", "/PT a.txt\tHP", "a.txt"},
+      {"print to, the file alone", "/pt a.txt", "a.txt"},
+      {"print to, a quote never closed", "/pt \"C:\\a b.txt HP",
+       "\"C:\\a b.txt HP"},
+      {"print to, a quote alone", "/pt \"", "\""},
+      // Passed on as they are.
+      {"no switch", "a.txt /p", "a.txt /p"},
+      {"a switch with nothing behind it", "/p", "/p"},
+      {"a switch with blanks behind it", "/p   ", "/p   "},
+      {"print to with a tab behind it", "/pt\t", "/pt\t"},
+      {"a longer word", "/px a.txt", "/px a.txt"},
+      {"a word beginning with pt", "/ptx a.txt", "/ptx a.txt"},
+      {"a dash", "-p a.txt", "-p a.txt"},
+      {"a switch of another program", "/n a.txt", "/n a.txt"},
+      {"a slash alone", "/ a.txt", "/ a.txt"},
+      {"a blank in front", " /p a.txt", " /p a.txt"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    size_t length = 0;
+    const char* file = FindFileInTail(c.tail, &length);
+    EXPECT_EQ(c.file, std::string(file, length)) << c.name;
+    // A position inside the tail.
+    EXPECT_GE(file, c.tail) << c.name;
+    EXPECT_LE(file + length, c.tail + strlen(c.tail)) << c.name;
+  }
+}
 
 TEST(BuildEditorCommandTest, Table) {
   for (const CommandCase& c : kCommandCases) {
@@ -404,10 +457,10 @@ TEST(NextProgramNameTest, StopsAtTheFirstNameThatDoesNotFit) {
 
 TEST(QuoteArgumentTailTest, QuotedTailFillsItsBufferExactly) {
   char quoted[6];
-  EXPECT_TRUE(QuoteArgumentTail("abc", quoted, sizeof quoted));
+  EXPECT_TRUE(QuoteArgumentTail("abc", 3, quoted, sizeof quoted));
   EXPECT_STREQ("\"abc\"", quoted);
   memset(quoted, '#', sizeof quoted);
-  EXPECT_FALSE(QuoteArgumentTail("abcd", quoted, sizeof quoted));
+  EXPECT_FALSE(QuoteArgumentTail("abcd", 4, quoted, sizeof quoted));
   EXPECT_EQ(std::string(6, '#'), std::string(quoted, sizeof quoted));
 }
 
