@@ -26,6 +26,26 @@ TEST(LineTest, ALineOfAnyLengthIsSaidWhole) {
   EXPECT_EQ(Lines{"next"}, lines.output);
 }
 
+// Each part of a line converts on its own: a pair of UTF-16 surrogates,
+// one letter, is never split between two parts, wherever it falls.
+TEST(LineTest, NoPartEndsInHalfALetter) {
+  for (int before = 1020; before <= 1024; ++before) {
+    LineRecord& lines = ResetLineRecord();
+    const std::wstring line = std::wstring(before, L'x') + L"\xD83D\xDCDD" +
+                              std::wstring(2000, L'y') + L"\xD83D\xDCDD";
+    Say("", line.c_str());
+    std::wstring joined;
+    for (const std::wstring& part : lines.parts) {
+      joined += part;
+      if (part.empty())
+        continue;
+      EXPECT_FALSE(part.back() >= 0xD800 && part.back() <= 0xDBFF) << before;
+      EXPECT_FALSE(part.front() >= 0xDC00 && part.front() <= 0xDFFF) << before;
+    }
+    EXPECT_EQ(line, joined) << before;
+  }
+}
+
 // A control character in a value read from outside is shown, so that it
 // neither ends the line nor passes for a line of the tool's own.
 TEST(LineTest, ControlCharactersAreShown) {

@@ -459,8 +459,8 @@ int Install(const wchar_t* launcher, const Place* places, int count,
 
   Progress progress[kMostPlaces];
   Kept kept[kMostPlaces];
-  Failure failure;
-  failure.place = -1;
+  // No Windows error until a call gives one.
+  Failure failure = {-1, "", false, false, 0};
   for (int i = 0; i < count; ++i) {
     progress[i] = kUntouched;
     if (failure.place < 0 && kinds[i] != kThisLauncher &&
@@ -557,8 +557,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
   int failed = -1;
   bool renamed = false;
   FileId taken_out[kMostPlaces];
-  Failure failure;
-  failure.what = "could not be removed";
+  Failure failure = {-1, "could not be removed", false, false, 0};
   for (int i = 0; i < count && failed < 0; ++i) {
     renamed = false;
     if (aside[i] != NULL &&

@@ -827,6 +827,11 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
     bool failed;
     FileErrorCode error;
   };
+  // A leftover beside SysWOW64's place that runs, and can't be removed
+  // yet: an earlier step of the run fails, unfelt, with Windows' error 5.
+  const auto leftover_in_use = [](FakeFileSystem& fake) {
+    fake.running.insert(MakeFakeFile(g_places[2].fresh, kOlder));
+  };
   const struct {
     const char* name;
     bool install;
@@ -834,6 +839,9 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
     std::function<void(FakeFileSystem&)> prepare;
     int code;
     Expected places[kMostPlaces];
+    // Where not "": before this step, Windows' Notepad takes the first
+    // place.
+    std::string changed_before;
   } cases[] = {
       {"install, all put in place",
        true,
@@ -842,7 +850,8 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
        0,
        {{kAnotherLauncher, kThisLauncher, false, 0},
         {kNoFile, kThisLauncher, false, 0},
-        {kThisLauncher, kThisLauncher, false, 0}}},
+        {kThisLauncher, kThisLauncher, false, 0}},
+       ""},
       {"install, the last place can't be written",
        true,
        {kOlder, "", ""},
@@ -850,7 +859,8 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
        1,
        {{kAnotherLauncher, kAnotherLauncher, false, 0},
         {kNoFile, kNoFile, false, 0},
-        {kNoFile, kNoFile, true, 5}}},
+        {kNoFile, kNoFile, true, 5}},
+       ""},
       {"uninstall, a launcher held open",
        false,
        {kThis, kOlder, kThis},
@@ -860,7 +870,8 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
        1,
        {{kAnotherLauncher, kAnotherLauncher, false, 0},
         {kAnotherLauncher, kAnotherLauncher, true, 32},
-        {kAnotherLauncher, kAnotherLauncher, false, 0}}},
+        {kAnotherLauncher, kAnotherLauncher, false, 0}},
+       ""},
       {"install, another run going on: nothing judged",
        true,
        {kOlder, "", ""},
@@ -868,11 +879,53 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
        1,
        {{kAnotherLauncher, kAnotherLauncher, false, 0},
         {kNoFile, kNoFile, false, 0},
-        {kNoFile, kNoFile, false, 0}}},
+        {kNoFile, kNoFile, false, 0}},
+       ""},
+      // Where no call failed, no Windows error is handed back, whatever an
+      // earlier step met.
+      {"install, a copy that reads back wrong",
+       true,
+       {kOlder, "", kThis},
+       [&](FakeFileSystem& fake) {
+         leftover_in_use(fake);
+         fake.copies_come_out_as = "launcher, but broken";
+       },
+       1,
+       {{kAnotherLauncher, kAnotherLauncher, true, 0},
+        {kNoFile, kNoFile, false, 0},
+        {kThisLauncher, kThisLauncher, false, 0}},
+       ""},
+      {"install, a place that changed after the look",
+       true,
+       {kOlder, "", kThis},
+       leftover_in_use,
+       1,
+       {{kAnotherLauncher, kAnotherFile, true, 0},
+        {kNoFile, kNoFile, false, 0},
+        {kThisLauncher, kThisLauncher, false, 0}},
+       "RenameFile(C:\\Windows\\notepad.exe, C:\\Windows\\notepad.zarvo-old)"},
+      {"uninstall, a place that changed after the look",
+       false,
+       {kThis, "", kThis},
+       leftover_in_use,
+       1,
+       {{kAnotherLauncher, kAnotherFile, true, 0},
+        {kNoFile, kNoFile, false, 0},
+        {kAnotherLauncher, kAnotherLauncher, false, 0}},
+       "RenameFile(C:\\Windows\\notepad.exe, C:\\Windows\\notepad.zarvo-old)"},
   };
   for (const auto& c : cases) {
-    FakeFileSystem& fake = ResetWith(c.held);
-    c.prepare(fake);
+    const auto reset = [&] { c.prepare(ResetWith(c.held)); };
+    const std::function<int()> run = c.install ? Install : Uninstall;
+    const int changing =
+        c.changed_before.empty() ? 0 : StepOf(reset, run, c.changed_before);
+    reset();
+    FakeFileSystem& fake = GetFakeFileSystem();
+    if (changing != 0) {
+      fake.changing_step = changing;
+      fake.changed_name = g_places[0].path;
+      fake.changed_bytes = kNotepad;
+    }
     PlaceOutcome outcomes[kMostPlaces];
     const int code =
         c.install ? InstallLauncher(kLauncher, g_places, kMostPlaces, outcomes)

@@ -446,6 +446,49 @@ TEST(RoadTest, ADebuggerTooLongToShowIsMarkedCutShort) {
             said.notes[4]);
 }
 
+// The cut never leaves half of a pair of UTF-16 surrogates: an emoji that
+// the 511th character would split is left out whole.
+TEST(RoadTest, ACutDebuggerKeepsNoHalfOfALetter) {
+  ResetPlaces();
+  FakeRegistry& registry = ResetFakeRegistry();
+  const std::wstring debugger =
+      std::wstring(510, L'd') + L"\xD83D\xDCDD" + std::wstring(100, L'x');
+  WriteADebuggerForSystem32(registry, debugger);
+  Road road;
+  FindRoad(g_places[1].path, &road);
+  EXPECT_EQ(kRoadToDebugger, road.kind);
+  EXPECT_EQ(debugger.substr(0, 510), std::wstring(road.debugger));
+  EXPECT_EQ(612, road.debugger_length);
+}
+
+// Two tools' Debuggers, one for each of two places, are two roads and two
+// notes, however alike they are.
+TEST(RoadTest, TheDebuggersOfTwoSubkeysAreTwoRoads) {
+  ResetPlaces();
+  FakeRegistry& registry = ResetFakeRegistry();
+  WriteAsWindows11(registry);
+  registry.subkeys[1].second[L"Debugger"] = FakeText(L"C:\\Tools\\one.exe");
+  registry.subkeys[2].second[L"Debugger"] = FakeText(L"C:\\Tools\\two.exe");
+  const Lines notes = SayAll().notes;
+  EXPECT_EQ((Lines{"Note: Windows starts the Notepad app in place of "
+                   "C:\\Windows\\notepad.exe, not the launcher."} +
+             kAppAdvice +
+             Lines{"Note: Windows starts C:\\Tools\\one.exe in place of "
+                   "C:\\Windows\\System32\\notepad.exe: the Debugger value that "
+                   "another program left in " +
+                       kNarrowKey + "\\1.",
+                   kRemoveAdvice,
+                   "reg delete \"" + kNarrowKey + "\\1\" /v Debugger /reg:64 /f",
+                   "Note: Windows starts C:\\Tools\\two.exe in place of "
+                   "C:\\Windows\\SysWOW64\\notepad.exe: the Debugger value "
+                   "that another program left in " +
+                       kNarrowKey + "\\2.",
+                   kRemoveAdvice,
+                   "reg delete \"" + kNarrowKey +
+                       "\\2\" /v Debugger /reg:64 /f"}),
+            notes);
+}
+
 // Longer than a part of a line: said whole, the command on its own line.
 TEST(RoadTest, ALongSubkeyAndDebuggerGiveWholeLines) {
   ResetPlaces();

@@ -36,6 +36,7 @@ std::string Narrow(const std::wstring& text) {
 void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
   std::vector<std::string>& lines = error ? g_record.errors : g_record.output;
   bool& open = error ? g_record.errors_open : g_record.output_open;
+  g_record.parts.push_back(part);
   if (!open)
     lines.push_back("");
   lines.back() += Narrow(part);

@@ -5,10 +5,12 @@
 #include <vector>
 
 /// The native tests' sink for the lines of line.h: each line said, whole,
-/// in UTF-8, to the output or to the error output.
+/// in UTF-8, to the output or to the error output; and each part of a line
+/// as the sink was handed it, in UTF-16.
 struct LineRecord {
   std::vector<std::string> output;
   std::vector<std::string> errors;
+  std::vector<std::wstring> parts;
   /// Whether the last line of each is still being said.
   bool output_open = false;
   bool errors_open = false;

@@ -4,10 +4,13 @@ shape, and its answers under Wine, where the scripts' tests don't reach."""
 import pytest
 
 from release.wine.unpacked import hold, older_launcher, release_build, \
-    release_program
+    release_program, serve
+from release.wine.windows11 import KEY, add
 from testing import launch_cases
 from testing.launcher_facts import HELPERS
+from testing.places import PLACES, fill
 from testing.prefix import BUILDS, RECORDER, needs_32_bit
+from testing.wait import SLOW_START
 
 CHECK = HELPERS + "\\check\\zarvo-check.exe"
 LAUNCHER = HELPERS + "\\check\\notepad.exe"
@@ -80,6 +83,8 @@ def check(wine):
 
 
 BATCH = HELPERS + "\\check\\ed.cmd"
+# Begins as a program's file does, "M", but is none: a program begins "MZ".
+ALMOST = HELPERS + "\\check\\mx.exe"
 WITH_A_BLANK = HELPERS + "\\check\\My Editor\\rec.exe"
 PLANTED = HELPERS + "\\check\\My.exe"
 
@@ -96,6 +101,7 @@ MADE = {
         BUILDS / ("x86_64" if release_build() == "i686" else "i686") /
         "notepad.exe").read_bytes(),
     BATCH: lambda wine, launcher: b"@echo off\r\n",
+    ALMOST: lambda wine, launcher: b"MX\x90\x00 no program",
     PLANTED: lambda wine, launcher: launcher,
     WITH_A_BLANK: lambda wine, launcher: wine.host_path(RECORDER).read_bytes(),
     **{names_in_common(kind): (lambda wine, launcher, old=old, new=new:
@@ -141,6 +147,7 @@ VALUES = [
     ("no value", None, 2),
     ("a path that names nothing", HELPERS + "\\check\\none.exe", 3),
     ("a file that is no program", "C:\\windows\\win.ini", 4),
+    ("a file that begins M and is no program", ALMOST, 4),
 ]
 
 
@@ -219,3 +226,68 @@ def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check,
     ("judge", LAUNCHER, "x", "y")])
 def test_any_other_use_ends_with_9(wine, check, args):
     assert check(*args) == 9
+
+
+# The set-up window's pipes: their names begin so.
+WINDOWS_PIPE = "\\\\.\\pipe\\zarvo-setup-test-%d"
+OUTCOME = "\\x01"
+
+
+def test_a_run_writes_to_no_pipe_but_the_windows(wine, check):
+    name = "\\\\.\\pipe\\zarvo-other-%d" % next(wine.output_numbers)
+    served = serve(wine, name)
+    assert check("uninstall", name) == 9
+    assert served() == ["no client"]
+
+
+def test_a_run_hands_the_window_long_lines_whole_and_each_outcome(
+        wine, check, places):
+    """Install into free places, with another tool's Debugger full of tabs:
+    its note, each tab shown as <U+0009>, is a line of thousands of
+    characters. The run opens the pipe for identification alone, so that
+    its owner can't act as the run, which may have administrator rights:
+    Wine lets a pipe's owner impersonate whatever the client asks, so what
+    the run asks of Windows is read from Wine's trace of the call."""
+    fill(wine, {place: None for place in PLACES})
+    debugger = "C:\\Tools\\t.exe" + "\t" * 400
+    add(wine, KEY, "Debugger", "/d", debugger)
+    name = WINDOWS_PIPE % next(wine.output_numbers)
+    served = serve(wine, name)
+    try:
+        run = wine.start(CHECK, "install", LAUNCHER, name, errors_apart=True,
+                         environment={"WINEDEBUG": "-all,trace+file"})
+        assert run.wait(timeout=SLOW_START) == 0
+    finally:
+        wine.reg("delete", KEY, "/f", "/reg:64")
+    lines = served()
+    opened = [line for line in run.errors.read_text().splitlines()
+              if "CreateFileW" in line and name.replace("\\", "\\\\") in line]
+    assert len(opened) == 1 and opened[0].endswith(" attributes 0x110000"), \
+        opened
+    assert lines[0] == "connected", lines
+    said = [line[len("line "):] for line in lines if line.startswith("line ")]
+    shown = "C:\\\\Tools\\\\t.exe" + "<U+0009>" * 400
+    notes = [line for line in said if line.startswith("Note: Windows starts")]
+    assert len(notes) == 1 and shown in notes[0] and \
+        notes[0].endswith("Execution Options\\\\notepad.exe."), notes
+    assert [line for line in said if line.startswith(OUTCOME)] == \
+        [OUTCOME + "%d 0 1 0 0" % i for i in range(len(PLACES))]
+    assert lines[-1] == "ended"
+
+
+def test_a_run_marks_the_place_that_stopped_it(wine, check, places,
+                                              launcher_bytes):
+    fill(wine, {place: launcher_bytes for place in PLACES})
+    let_go = hold(wine, PLACES["System32"], "read")
+    name = WINDOWS_PIPE % next(wine.output_numbers)
+    served = serve(wine, name)
+    try:
+        assert check("uninstall", name) == 1
+    finally:
+        let_go()
+    said = [line[len("line "):] for line in served()
+            if line.startswith("line ")]
+    # A launcher of any version, as uninstall tells them; System32's place
+    # could not be renamed aside: another program holds it open.
+    assert [line for line in said if line.startswith(OUTCOME)] == [
+        OUTCOME + "0 2 2 0 0", OUTCOME + "1 2 2 1 32", OUTCOME + "2 2 2 0 0"]

@@ -20,6 +20,8 @@ EDITOR = "C:\\Tools\\My Editor\\rec.exe"
 # Set before each test: a refusal must leave it as it is.
 OLD_VALUE = "C:\\Old\\old.exe"
 NO_PROGRAM = "C:\\Tools\\My Editor\\text.exe"
+# Begins as a program's file does, "M", but is none: a program begins "MZ".
+ALMOST = "C:\\Tools\\My Editor\\mx.exe"
 ALONE = "C:\\Alone\\set-editor.cmd"
 BROKEN = "C:\\Broken"
 # Beside a checker that ends with the exit code ZARVO_EXIT_CODE gives, and
@@ -38,6 +40,7 @@ def unpacked(wine, launcher_bytes):
         wine.install("recorder.exe", editor)
     wine.host_path("C:\\Tools\\My Editor\\notes.txt").write_text("notes")
     wine.host_path(NO_PROGRAM).write_text("no program")
+    wine.host_path(ALMOST).write_bytes(b"MX\x90\x00 no program")
     # The script without its checker, and beside a broken launcher.
     wine.copy(wine.host_path(SET_EDITOR), ALONE)
     for name in ("set-editor.cmd", "zarvo-check.exe"):
@@ -104,6 +107,9 @@ REFUSED = [
     pytest.param('"%s" "%s"' % (SET_EDITOR, NO_PROGRAM),
                  NO_PROGRAM + ": that is no program that Windows can start",
                  id="an .exe that is no program"),
+    pytest.param('"%s" "%s"' % (SET_EDITOR, ALMOST),
+                 ALMOST + ": that is no program that Windows can start",
+                 id="an .exe that begins M and is no program"),
     # What it can't check, it doesn't store.
     pytest.param('"%s" "%s"' % (ALONE, EDITOR),
                  EDITOR + ": it can't be checked: zarvo-check.exe and "
@@ -276,8 +282,9 @@ IN_PLACE = {"notepad": "launcher", "System32": "launcher",
             "SysWOW64": "launcher"}
 EMPTY = {"notepad": None, "System32": None, "SysWOW64": None}
 
-# ZarvoPath, what it says of it, and what each place holds. What it says is
-# what the launcher does with the value.
+# ZarvoPath (or reg add's arguments that store it), what it says of it, and
+# what each place holds. What it says is what the launcher does with the
+# value.
 SHOWN = [
     pytest.param(EDITOR, ["ZarvoPath: " + EDITOR,
                           "It names an existing program."],
@@ -310,6 +317,13 @@ SHOWN = [
                  ["ZarvoPath: C:\\Tools\\My Editor\\notes.txt",
                   "It names a file that is no program: the launcher shows its "
                   "message."], EMPTY, id="a file that is no program"),
+    # As written, its variable unexpanded, as the launcher takes it.
+    pytest.param(("/t", "REG_EXPAND_SZ", "/d", "%SystemRoot%\\none.exe"),
+                 ["ZarvoPath: %SystemRoot%\\none.exe",
+                  "It is a REG_EXPAND_SZ value, which the launcher takes as "
+                  "written: set it again.",
+                  "It names no program that Windows can start: the launcher "
+                  "shows its", "message."], EMPTY, id="a REG_EXPAND_SZ"),
     pytest.param(FOLDER + "\\notepad.exe",
                  ["ZarvoPath: " + FOLDER + "\\notepad.exe"] + LEADS_BACK,
                  EMPTY, id="the launcher itself"),
@@ -332,7 +346,10 @@ SHOWN = [
 @pytest.mark.parametrize("value, about_value, held", SHOWN)
 def test_without_an_argument_shows_the_value_and_the_places(
         wine, unpacked, places, cmd, value, about_value, held):
-    wine.configure(value)
+    if isinstance(value, tuple):
+        wine.store(*value)
+    else:
+        wine.configure(value)
     for place, what in held.items():
         put(wine, what, place)
     with wine.text_files_open_with(None):

@@ -1,6 +1,7 @@
 """What the tests of the release share: the zip unpacked in a prefix,
 running its scripts in Wine's cmd, a program that holds a file or the
-places' lock, and a launcher of another version."""
+places' lock, a pipe served as the set-up window serves it, and a launcher
+of another version."""
 
 import zipfile
 
@@ -140,3 +141,25 @@ def held_by(wine, release, *args):
         wine.host_path(release).write_text("")
         assert holder.wait(timeout=SLOW_START) == 0
     return let_go
+
+
+PIPE_END = HELPERS + "\\pipe_end.exe"
+
+
+def serve(wine, name):
+    """Starts pipe_end.exe serving the pipe |name| as the set-up window
+    serves it, and waits until it does; gives a function that ends the wait
+    for a client and gives what pipe_end.exe said of it, a line each."""
+    wine.install("pipe_end.exe", PIPE_END)
+    release = HELPERS + "\\release-%d" % next(wine.output_numbers)
+    server = wine.start(PIPE_END, "serve", name, release)
+    assert wait_until(lambda: server.poll() is not None or
+                      server.output.read_text() == "serving\n"), \
+        server.output.read_text()
+    assert server.poll() is None, server.output.read_text()
+
+    def served():
+        wine.host_path(release).write_text("")
+        assert server.wait(timeout=SLOW_START) == 0
+        return server.output.read_text(errors="replace").splitlines()[1:]
+    return served

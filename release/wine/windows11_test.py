@@ -12,9 +12,10 @@ are the native tests' (roads_test.cc)."""
 
 import pytest
 
-from release.wine.unpacked import CMD, INSTALL, SET_EDITOR, run_in_cmd
-from release.wine.windows11 import KEY, OTHER_TOOL, TEXT_CLASS, add, \
-    alias, write_as_windows_11
+from release.wine.unpacked import CMD, INSTALL, SET_EDITOR, hold, \
+    run_in_cmd
+from release.wine.windows11 import FILTERS, KEY, OTHER_TOOL, TEXT_CLASS, \
+    add, alias, write_as_windows_11
 from testing.launcher_facts import HELPERS
 from testing.places import PLACES, fill
 from testing.prefix import BUILDS, RECORDER, needs_32_bit
@@ -96,6 +97,25 @@ def a_debugger_of_600_characters(wine):
     add(wine, KEY, "Debugger", "/d", long_debugger(600))
 
 
+def a_debugger_of_40000_characters(wine):
+    """Longer than any command line, and than reg's own: imported from a
+    file, as regedit writes one."""
+    text = "Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n" \
+        '"Debugger"="%s"\r\n' % (KEY.replace("HKLM", "HKEY_LOCAL_MACHINE"),
+                                  long_debugger(40000).replace("\\", "\\\\"))
+    path = HELPERS + "\\import-%d.reg" % next(wine.output_numbers)
+    wine.host_path(path).write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
+    wine.reg("import", path, "/reg:64", check=True)
+
+
+def app_alias_on_redirected_by_a_qword(wine):
+    """A 64-bit number whose low 32 bits are 0: on, as Windows reads it."""
+    app_alias_on(wine)
+    for subkey in FILTERS:
+        add(wine, KEY + "\\" + subkey, "AppExecutionAliasRedirect", "/t",
+            "REG_QWORD", "/d", "0x100000000")
+
+
 def a_long_filter_of_another_tool_first(wine):
     # Read whole, the long path names no place; the next subkey decides.
     add(wine, KEY, "UseFilter", "/t", "REG_DWORD", "/d", "1")
@@ -120,6 +140,11 @@ def text_files_open_with_another_program(wine):
 
 def text_files_open_with_a_missing_program(wine):
     text_files_open_with(wine, '"C:\\Gone\\ed.exe" "%1"')
+
+
+def text_files_open_with_a_folder(wine):
+    wine.host_path("C:\\Tools\\A folder").mkdir(parents=True, exist_ok=True)
+    text_files_open_with(wine, '"C:\\Tools\\A folder" "%1"')
 
 
 def text_files_open_with_a_packaged_app(wine):
@@ -162,6 +187,11 @@ LOOKS = [
      roads("debugger", None, len(OTHER_TOOL), OTHER_TOOL) + NO_OPENER),
     ("a Debugger of 600 characters", a_debugger_of_600_characters,
      roads("debugger", None, 600, long_debugger(600)[:SHOWN]) + NO_OPENER),
+    ("a Debugger too long to read whole", a_debugger_of_40000_characters,
+     roads("unknown") + NO_OPENER),
+    ("Windows 11's keys, redirected by a REG_QWORD",
+     app_alias_on_redirected_by_a_qword,
+     roads("app", BY_FILTER) + NO_OPENER),
     ("a long filter of another tool first",
      a_long_filter_of_another_tool_first,
      ["%s|file||0|" % PLACES["notepad"],
@@ -172,6 +202,9 @@ LOOKS = [
     (".txt opens with a program that is not there",
      text_files_open_with_a_missing_program,
      roads("file") + ["opener|missing|C:\\Gone\\ed.exe", "notepad|offered"]),
+    (".txt opens with a folder", text_files_open_with_a_folder,
+     roads("file") + ["opener|missing|C:\\Tools\\A folder",
+                      "notepad|offered"]),
     ("Notepad marked NoOpenWith", notepad_marked_no_open_with,
      roads("file") + ["opener|none|", "notepad|not offered"]),
 ]
@@ -350,8 +383,18 @@ def test_a_removal_takes_only_the_file_it_was_told(wine, askers):
     assert ask(wine, "x86_64", "remove", path, *checked) == \
         ["another file there"]
     assert wine.host_path(path).read_text() == "another program's"
+    # The file it was told, held open by another program, is left, and
+    # Windows' error said.
+    told = ask(wine, "x86_64", "identify", path)[0].split()
+    let_go = hold(wine, path)
+    try:
+        assert ask(wine, "x86_64", "remove", path, *told) == ["failed 32"]
+    finally:
+        let_go()
     # The file it was told, read-only, is removed.
     wine.host_path(path).chmod(0o444)
-    told = ask(wine, "x86_64", "identify", path)[0].split()
     assert ask(wine, "x86_64", "remove", path, *told) == ["removed"]
     assert not wine.host_path(path).exists()
+    # Gone meanwhile: nothing is there to remove, and nothing failed.
+    assert ask(wine, "x86_64", "remove", path, *told) == \
+        ["another file there"]

@@ -33,6 +33,11 @@ def test_checksums_check_out(packed, tmp_path):
     zip_path, printed = packed
     with zipfile.ZipFile(zip_path) as archive:
         archive.extractall(tmp_path)
+        sums = archive.read("SHA256SUMS").decode("ascii")
+    # Windows' and the GNU tools' format: the hash, two blanks, the name.
+    assert [line.split("  ") for line in sums.splitlines()] == [
+        [hashlib.sha256((tmp_path / name).read_bytes()).hexdigest(), name]
+        for name in CONTENTS[:-1]]
     checked = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"],
                              cwd=tmp_path, capture_output=True, text=True)
     assert checked.returncode == 0, checked.stdout + checked.stderr
@@ -61,6 +66,10 @@ def test_packing_again_gives_the_same_bytes(packed, pack, tmp_path):
     zip_path, _ = packed
     again, _ = pack(tmp_path)
     assert again.read_bytes() == zip_path.read_bytes()
+    # What differs by where and when it is packed is fixed: the time, and
+    # the attributes as Windows has them, said to be MS-DOS's.
     with zipfile.ZipFile(again) as archive:
         for entry in archive.infolist():
             assert entry.date_time == (1980, 1, 1, 0, 0, 0), entry.filename
+            assert (entry.create_system, entry.external_attr) == (0, 0x20), \
+                entry.filename
