@@ -308,6 +308,14 @@ int Gone(const wchar_t* title) {
 int wmain(int argc, wchar_t** argv) {
   // Pixels as the screen has them, as the window, aware of DPI, sees them.
   SetProcessDPIAware();
+  wchar_t desktop[64];
+  if (GetEnvironmentVariableW(L"ZARVO_DESKTOP", desktop, 64) > 0) {
+    HDESK found = OpenDesktopW(desktop, 0, FALSE, GENERIC_ALL);
+    if (found == NULL || !SetThreadDesktop(found)) {
+      fprintf(stderr, "no desktop so named: %lu\n", GetLastError());
+      return 1;
+    }
+  }
   if (argc == 3 && wcscmp(argv[1], L"gone") == 0)
     return Gone(argv[2]);
   if (argc == 4 && wcscmp(argv[1], L"shown") == 0)

@@ -90,13 +90,14 @@ namespace {
 
 const int kWrongUse = 9;
 
-// Says, for a run of |name|, why Notepad's places can't be found.
-void SayPlacesNotFound(const char* name) {
+// Says, for a run whose words begin |prefix|, why Notepad's places can't
+// be found.
+void SayPlacesNotFound(const char* prefix) {
   BeginErrorLine();
-  AppendText(name);
+  AppendText(prefix);
   AppendText(
-      ": Notepad's places can't be found: Windows does not tell its folder, "
-      "or gives a path too long to hold them. Nothing was changed.");
+      "Notepad's places can't be found: Windows does not tell its folder, or "
+      "gives a path too long to hold them. Nothing was changed.");
   EndLine();
 }
 
@@ -106,30 +107,36 @@ int Check(int argc, wchar_t** argv) {
   bool install = (argc == 3 || argc == 4) && EqualWide(argv[1], L"install");
   if (install || ((argc == 2 || argc == 3) &&
                   EqualWide(argv[1], L"uninstall"))) {
+    // Started by the set-up window, it says its lines there, in the
+    // window's words.
     int pipe = install ? 3 : 2;
-    if (argc > pipe && !SayToPipe(argv[pipe]))
+    Face face = argc > pipe ? kWindowFace : kScriptFace;
+    if (face == kWindowFace && !SayToPipe(argv[pipe]))
       return kWrongUse;
     Place places[kMostPlaces];
     int count = FindPlaces(places);
     if (count == 0) {
-      SayPlacesNotFound(install ? "install" : "uninstall");
+      SayPlacesNotFound(face == kWindowFace ? ""
+                        : install          ? "install: "
+                                           : "uninstall: ");
       return 1;
     }
     PlaceOutcome outcomes[kMostPlaces];
     if (!install) {
-      int code = UninstallLauncher(places, count, outcomes);
+      int code = UninstallLauncher(places, count, outcomes, face);
       SendOutcomes(outcomes, count);
       return code;
     }
-    int code = InstallLauncher(argv[2], places, count, outcomes);
+    int code = InstallLauncher(argv[2], places, count, outcomes, face);
     SendOutcomes(outcomes, count);
-    if (code != 0)
+    // The window shows the roads, and the editor, in rows of their own.
+    if (code != 0 || face == kWindowFace)
       return code;
     WarnOfBypasses(places, count, argv[2]);
     if (!EditorValueIsSet()) {
       Say("");
       Say("No editor is set for you yet: run set-editor.cmd with the editor's");
-      Say(".exe, or drop the .exe onto it, before you open a file.");
+      GoOn(".exe, or drop the .exe onto it, before you open a file.");
     }
     return 0;
   }

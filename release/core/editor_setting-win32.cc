@@ -58,7 +58,8 @@ EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
     case kAnotherLauncher:
       return kLauncherProgram;
     case kAnotherFile:
-      return ClassifyProgramFile(wide_program);
+      return IsReleaseProgram(wide_program) ? kReleaseProgram
+                                            : ClassifyProgramFile(wide_program);
     case kFolder:
       return kNoProgramFile;
     case kNoFile:

@@ -59,6 +59,8 @@ enum EditorKind {
   kNoProgram = 3,        ///< no name in the value finds a file
   kNoProgramFile = 4,    ///< a file that is no program
   kUnknownProgram = 5,   ///< can't be told
+  kReleaseProgram = 6,   ///< another program of this project's release,
+                         ///< such as the set-up window: no editor
 };
 
 /// Reads ZarvoPath as the launcher does, and finds the program that the

@@ -32,18 +32,30 @@ const struct {
     /* kUnknownProgram */
     {{"What the launcher starts from it can't be told.", NULL},
      "what the launcher would start from it can't be told"},
+    /* kReleaseProgram */
+    {{"It names a program of Zarvo Launcher's own, which is no editor: set",
+      "the editor again."},
+     "that is a program of Zarvo Launcher's own, not an editor"},
 };
 
 void SayEditorValue(const wchar_t* text) { Say("ZarvoPath: ", text); }
 
 void SayEditorNotSet(const char* how_to_set) {
   Say("ZarvoPath is not set: the launcher shows its message instead of");
+  Begin(kGoesOn);
   AppendText("starting an editor.");
   if (how_to_set != NULL) {
     AppendText(" ");
     AppendText(how_to_set);
   }
   EndLine();
+}
+
+void SaySwitches(const wchar_t* value) {
+  const wchar_t* switches = SwitchesOf(value);
+  if (switches[0] != L'\0')
+    Say("It starts the editor with these switches behind its path: ",
+        switches);
 }
 
 void SayEditorType(const char* type) {
@@ -68,10 +80,9 @@ bool EndsInExe(const wchar_t* path, int length) {
 }  // namespace
 
 void SayEditor(EditorKind kind) {
-  for (const char* line : kEditorWords[kind].said) {
-    if (line != NULL)
-      Say(line);
-  }
+  Say(kEditorWords[kind].said[0]);
+  if (kEditorWords[kind].said[1] != NULL)
+    GoOn(kEditorWords[kind].said[1]);
 }
 
 void SayEditorRefusal(const char* who, const wchar_t* path,
@@ -125,8 +136,10 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
                 {kTypeBinary, "REG_BINARY"}, {kTypeNumber, "REG_DWORD"},
                 {kTypeTexts, "REG_MULTI_SZ"}, {kTypeNumber64, "REG_QWORD"}};
   bool text = setting.type == kTypeText || setting.type == kTypeExpandText;
-  if (setting.read == kSettingRead && text)
+  if (setting.read == kSettingRead && text) {
     SayEditorValue(setting.text);
+    SaySwitches(setting.text);
+  }
   else if (setting.read == kSettingTooLong && text)
     Say("ZarvoPath holds more than 32,767 characters, more than any path.");
   else if (setting.read == kSettingUnreadable)
@@ -138,6 +151,56 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
     }
   }
   SayEditor(ClassifyEditor(launcher));
+}
+
+const char* JudgeSwitches(const wchar_t* switches) {
+  int length = 0;
+  for (; switches[length] != L'\0'; ++length) {
+    if (switches[length] < 0x20 || switches[length] == 0x7F)
+      return "switches can't hold a control character";
+    if (switches[length] == L'"')
+      return "switches can't hold a double quote";
+  }
+  if (length > 0 && switches[length - 1] == L'\\')
+    return "switches can't end in a backslash";
+  return NULL;
+}
+
+const wchar_t* SwitchesOf(const wchar_t* value) {
+  if (value[0] != L'"')
+    return L"";
+  const wchar_t* end = value + 1;
+  while (*end != L'\0' && *end != L'"')
+    ++end;
+  if (*end == L'\0' || end[1] != L' ')
+    return L"";
+  return end + 2;
+}
+
+const char* JudgeEditorValue(const wchar_t* path, const wchar_t* switches,
+                             const wchar_t* launcher, wchar_t* full,
+                             wchar_t* value) {
+  value[0] = L'\0';
+  const char* refusal = JudgeEditorPath(path, launcher, full);
+  if (refusal == NULL)
+    refusal = JudgeSwitches(switches);
+  if (refusal != NULL)
+    return refusal;
+  int length = 0;
+  if (switches[0] == L'\0')
+    return AppendWithin(value, kEditorValueSize, &length, full)
+               ? NULL
+               : "that value is longer than the launcher reads";
+  if (!AppendWithin(value, kEditorValueSize, &length, L"\"") ||
+      !AppendWithin(value, kEditorValueSize, &length, full) ||
+      !AppendWithin(value, kEditorValueSize, &length, L"\" ") ||
+      !AppendWithin(value, kEditorValueSize, &length, switches))
+    return "that value is longer than the launcher reads";
+  // As the launcher reads it: whole, and the same program at its head.
+  EditorKind kind = ClassifyPath(value, launcher);
+  if (kind == kNoValue)
+    return "that value is longer than the launcher reads";
+  return EditorRefusal(kind);
 }
 
 bool EditorValueIsSet() {

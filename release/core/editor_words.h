@@ -32,6 +32,30 @@ const char* EditorRefusal(EditorKind kind);
 const char* JudgeEditorPath(const wchar_t* path, const wchar_t* launcher,
                             wchar_t* full);
 
+/// Room for a value stored for the editor, its NUL included: more than the
+/// launcher reads.
+const int kEditorValueSize = 1024;
+
+/// Why |switches| may not stand behind the editor's path, or NULL: they
+/// must be printable, hold no double quote and end in no backslash, so that
+/// each face hands them on as they are, set-editor.cmd through reg.exe too.
+const char* JudgeSwitches(const wchar_t* switches);
+
+/// Why |path| with |switches| ("" for none) is not stored as ZarvoPath, or
+/// NULL where it may be: the path is judged (JudgeEditorPath), then the
+/// switches, then the value, which the launcher must read whole and start
+/// the same program from. Forms the value in |value|, a buffer of
+/// kEditorValueSize characters: the full path alone without switches, or
+/// the full path in double quotes, a blank and the switches.
+const char* JudgeEditorValue(const wchar_t* path, const wchar_t* switches,
+                             const wchar_t* launcher, wchar_t* full,
+                             wchar_t* value);
+
+/// The switches of a stored |value|: what stands behind a path in double
+/// quotes at its head, the blank between left out; "" for a value of
+/// another shape.
+const wchar_t* SwitchesOf(const wchar_t* value);
+
 /// Whether ZarvoPath is there, whatever it holds.
 bool EditorValueIsSet();
 

@@ -53,6 +53,17 @@ TEST(EditorWordsTest, TheStatusViewSaysWhatIsStoredAndWhatTheLauncherDoes) {
        kNoValue,
        {"ZarvoPath can't be read.",
         "The launcher can't read it, and shows its message."}},
+      {"a path with switches", kSettingRead, kTypeText,
+       L"\"C:\\My Ed\\ed.exe\" -n --no-restore", kAnotherProgram,
+       {"ZarvoPath: \"C:\\My Ed\\ed.exe\" -n --no-restore",
+        "It starts the editor with these switches behind its path: -n "
+        "--no-restore",
+        "It names an existing program."}},
+      {"a program of the release", kSettingRead, kTypeText,
+       L"C:\\Zarvo\\zarvo-setup.exe", kReleaseProgram,
+       {"ZarvoPath: C:\\Zarvo\\zarvo-setup.exe",
+        "It names a program of Zarvo Launcher's own, which is no editor: set",
+        "the editor again."}},
       {"the launcher itself", kSettingRead, kTypeText, L"C:\\Windows\\notepad.exe",
        kLauncherProgram,
        {"ZarvoPath: C:\\Windows\\notepad.exe",
@@ -124,6 +135,50 @@ TEST(EditorWordsTest, APathIsStoredOnlyWhereTheLauncherStartsAnotherProgram) {
     EXPECT_STREQ(c.refusal, refusal) << c.name;
     EXPECT_EQ(c.full, std::wstring(full)) << c.name;
   }
+}
+
+// The switches behind the path: judged, then the value as the launcher
+// reads it.
+TEST(EditorWordsTest, SwitchesAreStoredBehindThePathInDoubleQuotes) {
+  const struct {
+    const char* name;
+    std::wstring switches;
+    EditorKind read_as;
+    const char* refusal;
+    std::wstring value;
+  } kCases[] = {
+      {"none", L"", kAnotherProgram, NULL, L"C:\\My Ed\\ed.exe"},
+      {"some", L"-n --no-restore", kAnotherProgram, NULL,
+       L"\"C:\\My Ed\\ed.exe\" -n --no-restore"},
+      {"a double quote", L"--config=\"a b\"", kAnotherProgram,
+       "switches can't hold a double quote", L""},
+      {"a backslash at the end", L"--dir C:\\x\\", kAnotherProgram,
+       "switches can't end in a backslash", L""},
+      {"a control character", L"-n\t-x", kAnotherProgram,
+       "switches can't hold a control character", L""},
+      {"more than the launcher reads", L"-n", kNoValue,
+       "that value is longer than the launcher reads",
+       L"\"C:\\My Ed\\ed.exe\" -n"},
+  };
+  for (const auto& c : kCases) {
+    FakeEditorSetting& setting = ResetFakeEditorSetting();
+    setting.paths[L"C:\\My Ed\\ed.exe"] = kPathFile;
+    setting.programs[L"C:\\My Ed\\ed.exe"] = kAnotherProgram;
+    setting.programs[L"\"C:\\My Ed\\ed.exe\" " + c.switches] = c.read_as;
+    wchar_t full[PathLimit];
+    wchar_t value[kEditorValueSize];
+    EXPECT_STREQ(c.refusal, JudgeEditorValue(L"C:\\My Ed\\ed.exe",
+                                             c.switches.c_str(), kLauncher,
+                                             full, value))
+        << c.name;
+    if (c.refusal == NULL || c.read_as == kNoValue) {
+      EXPECT_EQ(c.value, std::wstring(value)) << c.name;
+    }
+  }
+  EXPECT_EQ(std::wstring(L"-n"), SwitchesOf(L"\"C:\\a b\\e.exe\" -n"));
+  EXPECT_EQ(std::wstring(L""), SwitchesOf(L"\"C:\\a b\\e.exe\""));
+  EXPECT_EQ(std::wstring(L""), SwitchesOf(L"C:\\Ed\\ed.exe -n"));
+  EXPECT_EQ(std::wstring(L""), SwitchesOf(L"\"C:\\Ed\\ed.exe"));
 }
 
 }  // namespace

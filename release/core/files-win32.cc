@@ -120,20 +120,26 @@ const wchar_t* VersionString(char* block, const wchar_t* key) {
   return value;
 }
 
-// Whether |path|'s version block names this project's launcher.
-bool IsLauncher(const wchar_t* path) {
+// Whether |path|'s version block names this project's launcher, or, where
+// |any_program|, any program of its release: the launcher's internal name
+// is its own.
+bool HasProductNames(const wchar_t* path, bool any_program) {
   DWORD unused;
   DWORD size = GetFileVersionInfoSizeW(path, &unused);
   if (size == 0 || size > kVersionBlockSize ||
       !GetFileVersionInfoW(path, 0, size, g_version_block))
     return false;
   for (const auto& name : kProductNames) {
+    if (any_program && EqualWide(name.key, L"InternalName"))
+      continue;
     const wchar_t* value = VersionString(g_version_block, name.key);
     if (value == NULL || !EqualWide(value, name.value))
       return false;
   }
   return true;
 }
+
+bool IsLauncher(const wchar_t* path) { return HasProductNames(path, false); }
 
 HANDLE OpenToRead(const wchar_t* path) {
   return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -334,6 +340,10 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
 
 FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher) {
   return Classify(path, launcher);
+}
+
+bool IsReleaseProgram(const wchar_t* path) {
+  return HasProductNames(path, true);
 }
 
 bool IsEmptyFile(const wchar_t* path) {

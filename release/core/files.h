@@ -41,6 +41,12 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher);
 /// redirection and all: as a launcher of the same build would reach it.
 FileKind ClassifyFileInOwnView(const wchar_t* path, const wchar_t* launcher);
 
+/// Whether |path|'s version block names a program of this project's release
+/// of any version, the launcher or another (the set-up window, the
+/// checker), by the names they all carry. The path as this program itself
+/// sees it.
+bool IsReleaseProgram(const wchar_t* path);
+
 /// Which file a name leads to: one for every name of a file (its hard
 /// links), another for another file.
 struct FileId {

@@ -2,16 +2,30 @@
 
 namespace {
 
-// A part of the line: when it is full, it is written, and the line goes on.
+// A part of the piece: when it is full, it is written, and the piece goes
+// on.
 const int kPartSize = 1024;
 wchar_t g_part[kPartSize];
 int g_part_length = 0;
+PieceKind g_kind = kParagraph;
 bool g_error = false;
+// Whether no part of the piece has been written yet.
+bool g_begins = true;
+// The last piece that was no piece going on: what one that goes on keeps.
+Piece g_gone_on = {kParagraph, false, false};
 
-void WritePart(bool line_ends) {
+void WritePart(bool ends) {
+  Piece piece = {g_kind, g_error, g_kind == kDetail};
+  if (g_kind == kGoesOn) {
+    piece.error = g_gone_on.error;
+    piece.indented = g_gone_on.indented;
+  } else if (g_begins) {
+    g_gone_on = piece;
+  }
   g_part[g_part_length] = L'\0';
-  WriteLinePart(g_error, g_part, line_ends);
+  WriteLinePart(piece, g_part, g_begins, ends);
   g_part_length = 0;
+  g_begins = false;
 }
 
 // Appends |letter|; a pair of UTF-16 surrogates stays in one part, so that
@@ -23,10 +37,9 @@ void AppendLetter(wchar_t letter) {
   g_part[g_part_length++] = letter;
 }
 
-void WriteLineOf(bool error, const char* before, const wchar_t* path,
-                 const char* after) {
-  if (error)
-    BeginErrorLine();
+void SayPiece(PieceKind kind, bool error, const char* before,
+              const wchar_t* path, const char* after) {
+  Begin(kind, error);
   AppendText(before);
   AppendPath(path);
   AppendText(after);
@@ -35,7 +48,12 @@ void WriteLineOf(bool error, const char* before, const wchar_t* path,
 
 }  // namespace
 
-void BeginErrorLine() { g_error = true; }
+void Begin(PieceKind kind, bool error) {
+  g_kind = kind;
+  g_error = error;
+}
+
+void BeginErrorLine() { Begin(kParagraph, true); }
 
 void AppendText(const char* text) {
   for (; *text != '\0'; ++text)
@@ -68,13 +86,23 @@ void AppendNumber(unsigned long number) {
 
 void EndLine() {
   WritePart(true);
+  g_begins = true;
+  g_kind = kParagraph;
   g_error = false;
 }
 
 void Say(const char* before, const wchar_t* path, const char* after) {
-  WriteLineOf(false, before, path, after);
+  SayPiece(kParagraph, false, before, path, after);
 }
 
 void Complain(const char* before, const wchar_t* path, const char* after) {
-  WriteLineOf(true, before, path, after);
+  SayPiece(kParagraph, true, before, path, after);
+}
+
+void GoOn(const char* before, const wchar_t* path, const char* after) {
+  SayPiece(kGoesOn, false, before, path, after);
+}
+
+void SayDetail(const char* before, const wchar_t* path, const char* after) {
+  SayPiece(kDetail, false, before, path, after);
 }

@@ -1,35 +1,75 @@
 #ifndef ZARVO_RELEASE_CORE_LINE_H_
 #define ZARVO_RELEASE_CORE_LINE_H_
 
-/// The line that the release's programs are saying: ASCII text, paths and
-/// numbers appended to it in turn, and written whole, however long, a part
-/// at a time, to the sink that the program provides (WriteLinePart).
+/// What the release says: pieces of ASCII text, paths and numbers, each
+/// written whole, however long, a part at a time, to the sink that the
+/// program provides (WriteLinePart), with the kind of piece it is, so that
+/// each sink lays them out for its face: a console a piece a line, as the
+/// kinds below say, and the set-up window in paragraphs. No sink needs to
+/// guess from the text what belongs together.
 
-/// Begins a line for the error output; a line goes to the output otherwise.
+enum PieceKind {
+  kParagraph,  ///< begins a paragraph; a console writes it as a line
+  kGoesOn,     ///< goes on with the paragraph before it, behind a blank;
+               ///< a console writes it as a line of its own, where the
+               ///< paragraph is wrapped for its 80 columns, indented as the
+               ///< piece it goes on with
+  kDetail,     ///< an item of what the paragraph before it lists, or what
+               ///< to do about it; a console indents it by two blanks
+  kCommand,    ///< a command for the user to type exactly as it stands, a
+               ///< line of its own
+};
+
+/// Begins a piece of |kind|, on the error output where |error|: a
+/// complaint, what went wrong or why nothing was done. A piece that goes on
+/// is on the output of the piece it goes on with, whatever |error| says. A
+/// piece begins as a paragraph of the output where no kind is given.
+void Begin(PieceKind kind, bool error = false);
+
+/// Begins a paragraph of the error output.
 void BeginErrorLine();
 
 void AppendText(const char* text);
 /// Appends |path|, or any text read from outside: a control character, which
 /// no path holds but a registry value may, is shown as <U+000D> and the like,
-/// so that it neither ends the line nor passes for text of its own.
+/// so that it neither ends the piece nor passes for text of its own.
 void AppendPath(const wchar_t* path);
 void AppendNumber(unsigned long number);
 
-/// Ends the line, and begins the next.
+/// Ends the piece, and begins the next as a paragraph of the output.
 void EndLine();
 
-/// Says a line of its own, |before|, |path| and |after|, to the output, or
-/// to the error output.
+/// Says a piece of its own, |before|, |path| and |after|: a paragraph of
+/// the output, one of the error output, one that goes on with the
+/// paragraph before it, and a detail of the output.
 void Say(const char* before, const wchar_t* path = L"", const char* after = "");
 void Complain(const char* before, const wchar_t* path = L"",
               const char* after = "");
+void GoOn(const char* before, const wchar_t* path = L"",
+          const char* after = "");
+void SayDetail(const char* before, const wchar_t* path = L"",
+               const char* after = "");
 
-/// Where the lines go: a part of a line, to the output or, where |error|, to
-/// the error output, and the line's end where |line_ends|. Each program
-/// links one: zarvo-check.exe and seam_asker.exe the console's and the run
-/// pipe's (check/console_sink.cc), zarvo-setup.exe the window's
-/// (setup/setup_main.cc), and the native tests a record of the lines
-/// (fakes/line_record.cc).
-void WriteLinePart(bool error, const wchar_t* part, bool line_ends);
+/// A piece as a sink is handed it.
+struct Piece {
+  PieceKind kind;
+  bool error;     ///< on the error output
+  bool indented;  ///< a detail, or a piece that goes on with one
+};
+
+/// Where the pieces go: a part of |piece|, |begins| where it is the
+/// piece's first, |ends| where its last. Each program links one:
+/// zarvo-check.exe and seam_asker.exe the console's and the run pipe's
+/// (check/console_sink.cc), zarvo-setup.exe the window's
+/// (setup/setup_main.cc), and the native tests a record of the console's
+/// lines (fakes/line_record.cc).
+void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins,
+                   bool ends);
+
+/// What a console writes in front of a piece's first part: two blanks
+/// where it is indented.
+inline const wchar_t* ConsoleLead(const Piece& piece) {
+  return piece.indented ? L"  " : L"";
+}
 
 #endif  // ZARVO_RELEASE_CORE_LINE_H_

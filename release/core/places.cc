@@ -37,14 +37,47 @@ enum Beside {
 const int kFresh = 0;
 const int kAside = 1;
 
+// What a run of a step says of itself, in the words of its face.
+struct StepWords {
+  const char* prefix;           // in front of what the run says of itself
+  const char* step;             // the step's name
+  const char* again;            // how the user takes the step again
+  const char* Again;            // the same, a sentence's beginning
+  const char* nothing_changed;  // a sentence of its own
+  const char* busy;             // another run holds the lock
+  const char* lock;             // the lock, a sentence's beginning
+};
+
+// By face, then by step: install, uninstall.
+const StepWords kWords[2][2] = {
+    {{"install: ", "install.cmd", "run install.cmd again",
+      "Run install.cmd again", "install: nothing was changed.",
+      "install: another install.cmd or uninstall.cmd is still running",
+      "install: the lock that keeps its runs apart"},
+     {"uninstall: ", "uninstall.cmd", "run uninstall.cmd again",
+      "Run uninstall.cmd again", "uninstall: nothing was changed.",
+      "uninstall: another install.cmd or uninstall.cmd is still running",
+      "uninstall: the lock that keeps its runs apart"}},
+    {{"", "Put in place", "press Put in place again",
+      "Press Put in place again", "Nothing was changed.",
+      "Another Put in place or Take out, or install.cmd or uninstall.cmd, is "
+      "still running",
+      "The lock that keeps the steps apart"},
+     {"", "Take out", "press Take out again", "Press Take out again",
+      "Nothing was changed.",
+      "Another Put in place or Take out, or install.cmd or uninstall.cmd, is "
+      "still running",
+      "The lock that keeps the steps apart"}},
+};
+
 const wchar_t* NameBeside(const Place& place, int which) {
   return which == kFresh ? place.fresh : place.aside;
 }
 
-// Begins a line of |name|, the script's, about |path|.
-void BeginAbout(const char* name, const wchar_t* path) {
-  AppendText(name);
-  AppendText(": ");
+// Begins a complaint of a run about |path|.
+void BeginAbout(const StepWords& words, const wchar_t* path) {
+  BeginErrorLine();
+  AppendText(words.prefix);
   AppendPath(path);
 }
 
@@ -61,8 +94,7 @@ bool Join(wchar_t* buffer, const wchar_t* folder, const wchar_t* name) {
 void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
                     const wchar_t* const* kept_as, const bool* wrote_fresh) {
   for (int i = 0; i < count; ++i) {
-    BeginErrorLine();
-    AppendText("  ");
+    Begin(kDetail, true);
     AppendPath(places[i].path);
     AppendText(": ");
     AppendText(
@@ -85,7 +117,8 @@ void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
 }
 
 // Says why |failure|'s step failed, and what to do.
-void ExplainFailure(const Failure& failure, const char* script) {
+void ExplainFailure(const Failure& failure, const StepWords& words,
+                    Face face) {
   BeginErrorLine();
   if (failure.bytes_differ) {
     AppendText(
@@ -94,25 +127,34 @@ void ExplainFailure(const Failure& failure, const char* script) {
   } else if (failure.changed) {
     AppendText(
         "Another program changed it while this run went on, such as Windows "
-        "putting its Notepad back. Run ");
-    AppendText(script);
-    AppendText(" again to see what it holds now.");
+        "putting its Notepad back. ");
+    AppendText(words.Again);
+    AppendText(" to see what it holds now.");
   } else if (failure.error == kErrorAccessDenied && !RunsAsAdministrator()) {
+    if (face == kWindowFace) {
+      AppendText(
+          "Windows' folders need administrator rights, which this step did "
+          "not have: ");
+      AppendText(words.again);
+      AppendText(", and allow it at Windows' prompt.");
+      EndLine();
+      return;
+    }
     AppendText("Windows' folders need administrator rights: right-click ");
-    AppendText(script);
+    AppendText(words.step);
     EndLine();
-    Complain(
+    GoOn(
         "and choose \"Run as administrator\", or run it from a Command "
         "Prompt");
-    Complain("opened as administrator.");
+    GoOn("opened as administrator.");
     return;
   } else if (failure.error == kErrorSharingViolation ||
              failure.error == kErrorLockViolation) {
     AppendText("Another program holds the file open (Windows error ");
     AppendNumber(failure.error);
-    AppendText("): close it, and run ");
-    AppendText(script);
-    AppendText(" again.");
+    AppendText("): close it, and ");
+    AppendText(words.again);
+    AppendText(".");
   } else if (failure.error == kErrorDiskFull) {
     AppendText("The disk is full (Windows error ");
     AppendNumber(failure.error);
@@ -132,7 +174,7 @@ void ExplainFailure(const Failure& failure, const char* script) {
 // stops a run that needs its name (MayUse). Anything else is in the way,
 // and the run changes nothing. |beside| says what each name holds
 // afterwards. Returns false when the run must stop.
-bool RemoveLeftovers(const Place* places, int count, const char* name,
+bool RemoveLeftovers(const Place* places, int count, const StepWords& words,
                      Beside (*beside)[2]) {
   FileKind kinds[kMostPlaces][2];
   FileId ids[kMostPlaces][2];
@@ -155,13 +197,11 @@ bool RemoveLeftovers(const Place* places, int count, const char* name,
         }
         continue;
       }
-      BeginErrorLine();
-      BeginAbout(name, leftover);
+      BeginAbout(words, leftover);
       AppendText(
-          " is in the way: it is no launcher of this project. Move it, "
-          "and run ");
-      AppendText(name);
-      AppendText(".cmd again. Nothing was changed.");
+          " is in the way: it is no launcher of this project. Move it, and ");
+      AppendText(words.again);
+      AppendText(". Nothing was changed.");
       EndLine();
       return false;
     }
@@ -215,11 +255,10 @@ void SayWhatIsLeftUnread(const Place* places, int count, Beside (*beside)[2]) {
 
 // Stops a run that needs the name |needed| beside a place, which holds what
 // |beside| says: one it can't remove yet. Returns whether it may go on.
-bool MayUse(const wchar_t* needed, Beside beside, const char* name) {
+bool MayUse(const wchar_t* needed, Beside beside, const StepWords& words) {
   if (beside == kFree)
     return true;
-  BeginErrorLine();
-  BeginAbout(name, needed);
+  BeginAbout(words, needed);
   if (beside == kChanged) {
     AppendText(" changed while this run looked at it, and this run needs its "
                "name: ");
@@ -230,9 +269,8 @@ bool MayUse(const wchar_t* needed, Beside beside, const char* name) {
     AppendText(
         "close the program that holds it, or restart Windows, and ");
   }
-  AppendText("run ");
-  AppendText(name);
-  AppendText(".cmd again. Notepad's places were not changed.");
+  AppendText(words.again);
+  AppendText(". Notepad's places were not changed.");
   EndLine();
   return false;
 }
@@ -315,7 +353,7 @@ bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
 // before. A new copy that can't be removed is left beside it, for the next
 // run to remove.
 bool UndoInPlace(const Place& place, FileKind before, Progress progress,
-                 const FileId& fresh) {
+                 const FileId& fresh, const StepWords& words) {
   if (progress == kUntouched)
     return true;
   if (progress == kInPlace && !RenameFile(place.path, place.fresh))
@@ -325,11 +363,11 @@ bool UndoInPlace(const Place& place, FileKind before, Progress progress,
                   RenameFile(place.aside, place.path);
   Removal removal = RemoveIdentifiedFile(place.fresh, fresh);
   if (removal == kRemovalFailed)
-    Complain("install: ", place.fresh,
+    Complain(words.prefix, place.fresh,
              ", a new copy of the launcher, is left; the next run removes "
              "it.");
   else if (removal == kAnotherFileThere)
-    Complain("install: ", place.fresh,
+    Complain(words.prefix, place.fresh,
              " no longer holds the copy of the launcher this run wrote: what "
              "is there now is left as it is.");
   return restored;
@@ -343,7 +381,7 @@ void RemoveTakenOut(const wchar_t* aside, const FileId& checked,
   Removal removal = RemoveIdentifiedFile(aside, checked);
   if (removal == kRemoved)
     return;
-  AppendText("  ");
+  Begin(kDetail);
   if (removal == kRemovalFailed) {
     AppendText("The launcher ");
     AppendText(which);
@@ -362,10 +400,10 @@ void RemoveTakenOut(const wchar_t* aside, const FileId& checked,
 
 // Whether |launcher| is this launcher: a file beside the scripts that is
 // broken or another program must never be put in the places.
-bool IsThisLauncher(const wchar_t* launcher) {
+bool IsThisLauncher(const wchar_t* launcher, const StepWords& words) {
   if (ClassifyFile(launcher, launcher) == kThisLauncher)
     return true;
-  Complain("install: ", launcher,
+  Complain(words.prefix, launcher,
            " is not this project's launcher, or can't be read: unpack the "
            "release's zip again. Nothing was changed.");
   return false;
@@ -373,7 +411,7 @@ bool IsThisLauncher(const wchar_t* launcher) {
 
 // Judges every place; says why it refuses them, if it does.
 bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
-                     FileKind* kinds) {
+                     FileKind* kinds, const StepWords& words) {
   bool refused = false;
   bool another_program = false;
   for (int i = 0; i < count; ++i) {
@@ -382,43 +420,51 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
       continue;
     refused = true;
     if (kinds[i] == kAnotherFile) {
-      Complain("install: ", places[i].path,
+      Complain(words.prefix, places[i].path,
                " holds another program, such as Windows' own");
-      Complain("Notepad, which install.cmd never replaces.");
+      Begin(kGoesOn);
+      AppendText("Notepad, which ");
+      AppendText(words.step);
+      AppendText(" never replaces.");
+      EndLine();
       another_program = true;
     } else if (kinds[i] == kFolder) {
-      Complain("install: ", places[i].path,
-               " is a folder, which install.cmd never replaces.");
+      BeginAbout(words, places[i].path);
+      AppendText(" is a folder, which ");
+      AppendText(words.step);
+      AppendText(" never replaces.");
+      EndLine();
     } else {
-      Complain("install: ", places[i].path, ": what it holds can't be told.");
+      Complain(words.prefix, places[i].path, ": what it holds can't be told.");
     }
   }
   if (refused)
-    Complain("install: nothing was changed.");
+    Complain(words.nothing_changed);
   if (another_program) {
     Complain("On Windows 10 version 2004 and later, and on Windows 11, remove");
-    Complain("Notepad in Settings > System > Optional features (Settings >");
-    Complain("Apps > Optional features before Windows 11 version 24H2), which");
-    Complain("frees its places, and run install.cmd again. On older Windows,");
-    Complain("follow \"Putting notepad.exe in place by hand\" in README.txt.");
+    GoOn("Notepad in Settings > System > Optional features (Settings >");
+    GoOn("Apps > Optional features before Windows 11 version 24H2), which");
+    Begin(kGoesOn);
+    AppendText("frees its places, and ");
+    AppendText(words.again);
+    AppendText(". On older Windows,");
+    EndLine();
+    GoOn("follow \"Putting notepad.exe in place by hand\" in README.txt.");
   }
   return !refused;
 }
 
-// Takes the places' lock for a run of |name|, the script's; says why
-// where it can't.
-bool TakeLock(const char* name) {
+// Takes the places' lock for a run; says why where it can't.
+bool TakeLock(const StepWords& words) {
   Lock lock = LockPlaces();
   if (lock == kLocked)
     return true;
   BeginErrorLine();
-  AppendText(name);
   if (lock == kLockedElsewhere) {
-    AppendText(": another install.cmd or uninstall.cmd is still running");
+    AppendText(words.busy);
   } else {
-    AppendText(
-        ": the lock that keeps its runs apart could not be made (Windows "
-        "error ");
+    AppendText(words.lock);
+    AppendText(" could not be made (Windows error ");
     AppendNumber(LastFileError());
     AppendText(")");
   }
@@ -436,12 +482,13 @@ void NoteFailure(const Failure& failure, PlaceOutcome* outcomes) {
 }
 
 int Install(const wchar_t* launcher, const Place* places, int count,
-            PlaceOutcome* outcomes) {
+            PlaceOutcome* outcomes, Face face) {
+  const StepWords& words = kWords[face][0];
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
-  if (!IsThisLauncher(launcher) ||
-      !JudgeForInstall(launcher, places, count, kinds) ||
-      !RemoveLeftovers(places, count, "install", beside))
+  if (!IsThisLauncher(launcher, words) ||
+      !JudgeForInstall(launcher, places, count, kinds, words) ||
+      !RemoveLeftovers(places, count, words, beside))
     return 1;
   for (int i = 0; i < count; ++i) {
     outcomes[i].before = kinds[i];
@@ -450,9 +497,9 @@ int Install(const wchar_t* launcher, const Place* places, int count,
   // A place takes the new launcher beside it first, and what it held aside.
   for (int i = 0; i < count; ++i) {
     if ((kinds[i] != kThisLauncher &&
-         !MayUse(places[i].fresh, beside[i][kFresh], "install")) ||
+         !MayUse(places[i].fresh, beside[i][kFresh], words)) ||
         (kinds[i] == kAnotherLauncher &&
-         !MayUse(places[i].aside, beside[i][kAside], "install")))
+         !MayUse(places[i].aside, beside[i][kAside], words)))
       return 1;
   }
   SayWhatIsLeftUnread(places, count, beside);
@@ -479,10 +526,10 @@ int Install(const wchar_t* launcher, const Place* places, int count,
     }
     for (int i = failure.place; i >= 0; --i)
       all_undone = UndoInPlace(places[i], kinds[i], progress[i],
-                               kept[i].fresh) &&
+                               kept[i].fresh, words) &&
                    all_undone;
     BeginErrorLine();
-    AppendText("install: ");
+    AppendText(words.prefix);
     AppendPath(places[failure.place].path);
     AppendText(" ");
     AppendText(failure.what);
@@ -494,7 +541,7 @@ int Install(const wchar_t* launcher, const Place* places, int count,
       EndLine();
       ListEveryPlace(places, count, launcher, kept_as, wrote_fresh);
     }
-    ExplainFailure(failure, "install.cmd");
+    ExplainFailure(failure, words, face);
     NoteFailure(failure, outcomes);
     return 1;
   }
@@ -506,7 +553,7 @@ int Install(const wchar_t* launcher, const Place* places, int count,
                           ? ": this launcher, as it was"
                           : ": this launcher, in place of one of another "
                             "version";
-    Say("  ", places[i].path, how);
+    SayDetail("", places[i].path, how);
   }
   // Only now is the launcher of another version no longer needed; it was
   // checked once renamed aside.
@@ -517,7 +564,9 @@ int Install(const wchar_t* launcher, const Place* places, int count,
   return 0;
 }
 
-int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
+int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
+              Face face) {
+  const StepWords& words = kWords[face][1];
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
   bool refused = false;
@@ -525,15 +574,15 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
     kinds[i] = outcomes[i].before = ClassifyFile(places[i].path, NULL);
     outcomes[i].judged = true;
     if (kinds[i] == kUnknownFile) {
-      Complain("uninstall: ", places[i].path, ": what it holds can't be told.");
+      Complain(words.prefix, places[i].path, ": what it holds can't be told.");
       refused = true;
     }
   }
   if (refused) {
-    Complain("uninstall: nothing was changed.");
+    Complain(words.nothing_changed);
     return 1;
   }
-  if (!RemoveLeftovers(places, count, "uninstall", beside))
+  if (!RemoveLeftovers(places, count, words, beside))
     return 1;
   // A launcher is renamed aside; where a leftover still holds that name,
   // to the other name beside it, which an uninstall writes nothing to.
@@ -546,7 +595,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
                : beside[i][kFresh] == kFree ? places[i].fresh
                                             : NULL;
     if (aside[i] == NULL) {
-      MayUse(places[i].aside, beside[i][kAside], "uninstall");
+      MayUse(places[i].aside, beside[i][kAside], words);
       return 1;
     }
   }
@@ -574,7 +623,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
         all_undone = false;
     }
     BeginErrorLine();
-    AppendText("uninstall: ");
+    AppendText(words.prefix);
     AppendPath(places[failed].path);
     AppendText(failure.changed ? " no longer held a launcher of this project"
                                : " could not be removed");
@@ -588,7 +637,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
       ListEveryPlace(places, count, NULL, aside, wrote_fresh);
     }
     failure.place = failed;
-    ExplainFailure(failure, "uninstall.cmd");
+    ExplainFailure(failure, words, face);
     NoteFailure(failure, outcomes);
     return 1;
   }
@@ -600,7 +649,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
         : kinds[i] == kNoFile   ? ": nothing"
         : kinds[i] == kFolder   ? ": left as it is: a folder"
                                 : ": left as it is: another program";
-    Say("  ", places[i].path, what);
+    SayDetail("", places[i].path, what);
   }
   for (int i = 0; i < count; ++i) {
     if (aside[i] != NULL)
@@ -609,11 +658,11 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes) {
   Say("");
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
-  Say("and on Windows 11, add Notepad in Settings > System > Optional "
-      "features");
-  Say("(Settings > Apps > Optional features before Windows 11 version 24H2).");
-  Say("On older Windows, rename the originals you kept, notepad.exe.original,");
-  Say("back to notepad.exe, as README.txt says.");
+  GoOn("and on Windows 11, add Notepad in Settings > System > Optional "
+       "features");
+  GoOn("(Settings > Apps > Optional features before Windows 11 version 24H2).");
+  GoOn("On older Windows, rename the originals you kept, notepad.exe.original,");
+  GoOn("back to notepad.exe, as README.txt says.");
   return 0;
 }
 
@@ -648,17 +697,18 @@ bool SetPlace(Place* place, const wchar_t* folder) {
 
 namespace {
 
-// Runs |run| for |name|, the script's, with the places locked; fills in
-// |outcomes| where not NULL. What a place holds at the end is looked at
-// only then, told apart from |launcher|.
+// Runs |run| with the places locked, saying why where it can't lock them
+// in |words|; fills in |outcomes| where not NULL. What a place holds at the
+// end is looked at only then, told apart from |launcher|.
 template <typename Run>
-int RunLocked(const char* name, const wchar_t* launcher, const Place* places,
-              int count, PlaceOutcome* outcomes, Run run) {
+int RunLocked(const StepWords& words, const wchar_t* launcher,
+              const Place* places, int count, PlaceOutcome* outcomes,
+              Run run) {
   PlaceOutcome kept[kMostPlaces];
   for (int i = 0; i < count; ++i)
     kept[i] = {kNoFile, kNoFile, false, 0, false};
   int code = 1;
-  if (TakeLock(name)) {
+  if (TakeLock(words)) {
     code = run(kept);
     UnlockPlaces();
   }
@@ -676,17 +726,17 @@ int RunLocked(const char* name, const wchar_t* launcher, const Place* places,
 }  // namespace
 
 int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
-                    PlaceOutcome* outcomes) {
-  return RunLocked("install", launcher, places, count, outcomes,
+                    PlaceOutcome* outcomes, Face face) {
+  return RunLocked(kWords[face][0], launcher, places, count, outcomes,
                    [&](PlaceOutcome* kept) {
-                     return Install(launcher, places, count, kept);
+                     return Install(launcher, places, count, kept, face);
                    });
 }
 
-int UninstallLauncher(const Place* places, int count,
-                      PlaceOutcome* outcomes) {
-  return RunLocked("uninstall", NULL, places, count, outcomes,
+int UninstallLauncher(const Place* places, int count, PlaceOutcome* outcomes,
+                      Face face) {
+  return RunLocked(kWords[face][1], NULL, places, count, outcomes,
                    [&](PlaceOutcome* kept) {
-                     return Uninstall(places, count, kept);
+                     return Uninstall(places, count, kept, face);
                    });
 }

@@ -50,20 +50,26 @@ struct PlaceOutcome {
   bool judged;  ///< whether |before| is the run's judgement
 };
 
+/// Whose words a run says: the scripts' ("install: ...", "run install.cmd
+/// again"), or the set-up window's ("Put in place", "press Put in place
+/// again").
+enum Face { kScriptFace, kWindowFace };
+
 /// Puts |launcher|, which must be this launcher, in each of the |count|
 /// |places|: a free place gets it, one that holds it is left as it is, one
 /// that holds a launcher of another version gets it in that one's place.
 /// Refuses, changing nothing, while any place holds anything else. Says what
-/// it did, and, where |outcomes| is not NULL, fills in each place's;
-/// returns the exit code: 0 when every place holds the launcher, else 1.
+/// it did, in the words of |face|, and, where |outcomes| is not NULL, fills
+/// in each place's; returns the exit code: 0 when every place holds the
+/// launcher, else 1.
 int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
-                    PlaceOutcome* outcomes = NULL);
+                    PlaceOutcome* outcomes = NULL, Face face = kScriptFace);
 
 /// Takes a launcher of this project, of any version, out of each of the
 /// |count| |places|, and leaves any other file. Says what it did, and fills
 /// in |outcomes| as InstallLauncher does; returns the exit code: 0 when no
 /// place holds a launcher any more, else 1.
 int UninstallLauncher(const Place* places, int count,
-                      PlaceOutcome* outcomes = NULL);
+                      PlaceOutcome* outcomes = NULL, Face face = kScriptFace);
 
 #endif  // ZARVO_RELEASE_CORE_PLACES_H_

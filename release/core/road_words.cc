@@ -92,9 +92,9 @@ void WarnOfBypass(const Road* roads, const Place* places, int count,
     AppendPlaces(places, taken, count);
     AppendText(", not the launcher.");
     EndLine();
-    Say("  To reach the launcher, turn off Notepad in Settings > Apps >");
-    Say("  Advanced app settings > App execution aliases, or uninstall the");
-    Say("  Notepad app in Settings > Apps > Installed apps.");
+    SayDetail("To reach the launcher, turn off Notepad in Settings > Apps >");
+    GoOn("Advanced app settings > App execution aliases, or uninstall the");
+    GoOn("Notepad app in Settings > Apps > Installed apps.");
   } else if (road.kind == kRoadToDebugger) {
     AppendText("Note: Windows starts ");
     AppendDebugger(road);
@@ -105,13 +105,15 @@ void WarnOfBypass(const Road* roads, const Place* places, int count,
     AppendText(".");
     EndLine();
     if (QuotesAsItStands(road.subkey)) {
-      Say("  To reach the launcher, remove that value, as administrator:");
+      SayDetail("To reach the launcher, remove that value, as administrator:");
+      Begin(kCommand);
       AppendDebuggerRemoval(road);
       EndLine();
     } else {
-      Say("  To reach the launcher, remove that value, as administrator, in");
-      Say("  Registry Editor (regedit): its key's name has characters that a");
-      Say("  Command Prompt would change, so no command is given for it.");
+      SayDetail(
+          "To reach the launcher, remove that value, as administrator, in");
+      GoOn("Registry Editor (regedit): its key's name has characters that a");
+      GoOn("Command Prompt would change, so no command is given for it.");
     }
   } else {
     AppendText("Note: what Windows starts in place of ");
@@ -179,10 +181,11 @@ bool WarnOfTextFileRoad(const TextFileRoad& road) {
   AppendText(", not through the launcher.");
   EndLine();
   if (road.opener == kOpenerProgram)
-    Say("  If that is not your editor, choose your editor itself as the");
+    SayDetail("If that is not your editor, choose your editor itself as the");
   else
-    Say("  To open .txt files in your editor, choose your editor itself as the");
-  Say("  default app for .txt in Settings > Apps > Default apps.");
+    SayDetail(
+        "To open .txt files in your editor, choose your editor itself as the");
+  GoOn("default app for .txt in Settings > Apps > Default apps.");
   return true;
 }
 
@@ -192,7 +195,7 @@ void SayPlacesAndRoads(const Place* places, int count,
   for (int i = 0; i < count; ++i) {
     Road road;
     FindRoad(places[i].path, &road);
-    AppendText("  ");
+    Begin(kDetail);
     SayPlace(places[i], road, launcher);
   }
   TextFileRoad text_file;

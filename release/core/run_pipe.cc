@@ -32,12 +32,19 @@ bool IsRunPipeName(const wchar_t* name) {
   return true;
 }
 
-void WriteRunPart(RunWriter write, const wchar_t* part, bool line_ends) {
+void WriteRunPart(RunWriter write, const Piece& piece, const wchar_t* part,
+                  bool begins, bool ends) {
+  if (begins) {
+    const wchar_t mark = static_cast<wchar_t>(
+        kPieceMark + piece.kind + (piece.error ? kPieceOnErrors : 0) +
+        (piece.indented ? kPieceIndented : 0));
+    write(&mark, 1);
+  }
   int length = 0;
   while (part[length] != L'\0')
     ++length;
   write(part, length);
-  if (line_ends)
+  if (ends)
     write(kLineEnd, 2);
 }
 
@@ -73,10 +80,20 @@ bool ReadRunLine(const wchar_t* text, int letters, int* at, RunLine* line) {
   int end = next > start && text[next - 1] == L'\r' ? next - 1 : next;
   *at = next + 1;
   line->is_outcome = end > start && text[start] == kOutcomeMark;
+  line->piece = {kParagraph, false, false};
   line->said = text + start;
   line->said_length = end - start;
-  if (!line->is_outcome)
+  if (!line->is_outcome) {
+    wchar_t mark = end > start ? text[start] : 0;
+    if (mark >= kPieceMark && mark < kPieceMark + 0x10) {
+      line->piece.kind = static_cast<PieceKind>((mark - kPieceMark) & 3);
+      line->piece.error = ((mark - kPieceMark) & kPieceOnErrors) != 0;
+      line->piece.indented = ((mark - kPieceMark) & kPieceIndented) != 0;
+      ++line->said;
+      --line->said_length;
+    }
     return true;
+  }
   const wchar_t* number = text + start + 1;
   const wchar_t* stop = text + end;
   unsigned long place = ReadNumber(&number, stop);

@@ -14,9 +14,21 @@ void WriteToPipe(const wchar_t* text, int length) {
   g_pipe.append(text, length);
 }
 
-// The lines said and the outcomes, as the window reads them.
+// A piece as the window reads it.
+struct ReadPiece {
+  PieceKind kind;
+  bool error;
+  bool indented;
+  std::wstring said;
+  bool operator==(const ReadPiece& other) const {
+    return kind == other.kind && error == other.error &&
+           indented == other.indented && said == other.said;
+  }
+};
+
+// The pieces said and the outcomes, as the window reads them.
 struct Read {
-  std::vector<std::wstring> said;
+  std::vector<ReadPiece> said;
   std::vector<std::pair<int, PlaceOutcome>> outcomes;
 };
 
@@ -29,22 +41,30 @@ Read ReadAll(const std::wstring& text) {
     if (line.is_outcome)
       read.outcomes.push_back({line.place, line.outcome});
     else
-      read.said.push_back(std::wstring(line.said, line.said_length));
+      read.said.push_back({line.piece.kind, line.piece.error,
+                           line.piece.indented,
+                           std::wstring(line.said, line.said_length)});
   }
   return read;
 }
 
-// A line said in several parts, an empty line and another, and an outcome
-// of each place, with the last kind of file and the largest error, read
-// back as they were written.
+// A piece said in several parts, an empty one, pieces of each kind, on
+// either output, and an outcome of each place, with the last kind of file
+// and the largest error: read back as they were written.
 TEST(RunPipeTest, WhatARunWritesIsReadBackWhole) {
   g_pipe.clear();
   const std::wstring long_part(1023, L'x');
-  WriteRunPart(WriteToPipe, L"install: ", false);
-  WriteRunPart(WriteToPipe, long_part.c_str(), false);
-  WriteRunPart(WriteToPipe, L"\xD83D\xDE00 end.", true);
-  WriteRunPart(WriteToPipe, L"", true);
-  WriteRunPart(WriteToPipe, L"  C:\\Windows\\notepad.exe: nothing", true);
+  const Piece complaint = {kParagraph, true, false};
+  WriteRunPart(WriteToPipe, complaint, L"C:\\Windows\\notepad.exe ", true,
+               false);
+  WriteRunPart(WriteToPipe, complaint, long_part.c_str(), false, false);
+  WriteRunPart(WriteToPipe, complaint, L"\xD83D\xDE00 end.", false, true);
+  WriteRunPart(WriteToPipe, {kGoesOn, true, false}, L"goes on.", true, true);
+  WriteRunPart(WriteToPipe, {kParagraph, false, false}, L"", true, true);
+  WriteRunPart(WriteToPipe, {kDetail, false, true}, L"a place", true, true);
+  WriteRunPart(WriteToPipe, {kGoesOn, false, true}, L"of it", true, true);
+  WriteRunPart(WriteToPipe, {kCommand, false, false}, L"reg delete x", true,
+               true);
   const PlaceOutcome outcomes[kMostPlaces] = {
       {kNoFile, kThisLauncher, false, 0, true},
       {kAnotherLauncher, kFolder, true, 4294967295ul, true},
@@ -52,9 +72,15 @@ TEST(RunPipeTest, WhatARunWritesIsReadBackWhole) {
   WriteRunOutcomes(WriteToPipe, outcomes, kMostPlaces);
 
   Read read = ReadAll(g_pipe);
-  EXPECT_EQ((std::vector<std::wstring>{
-                L"install: " + long_part + L"\xD83D\xDE00 end.", L"",
-                L"  C:\\Windows\\notepad.exe: nothing"}),
+  EXPECT_EQ((std::vector<ReadPiece>{
+                {kParagraph, true, false,
+                 L"C:\\Windows\\notepad.exe " + long_part +
+                     L"\xD83D\xDE00 end."},
+                {kGoesOn, true, false, L"goes on."},
+                {kParagraph, false, false, L""},
+                {kDetail, false, true, L"a place"},
+                {kGoesOn, false, true, L"of it"},
+                {kCommand, false, false, L"reg delete x"}}),
             read.said);
   ASSERT_EQ(3u, read.outcomes.size());
   for (int i = 0; i < kMostPlaces; ++i) {
@@ -80,7 +106,8 @@ TEST(RunPipeTest, WhatTheReaderDoesNotKnowIsNotTakenForWhatItKnows) {
   EXPECT_EQ(1, read.outcomes[1].first);
   EXPECT_EQ(kUnknownFile, read.outcomes[1].second.before);
   EXPECT_EQ(kUnknownFile, read.outcomes[1].second.after);
-  EXPECT_EQ(std::vector<std::wstring>{L"cut short"}, read.said);
+  EXPECT_EQ((std::vector<ReadPiece>{{kParagraph, false, false, L"cut short"}}),
+            read.said);
 }
 
 TEST(RunPipeTest, OnlyTheWindowsPipesAreWrittenTo) {

@@ -106,6 +106,12 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
   return IsLauncherBytes(bytes) ? kAnotherLauncher : kAnotherFile;
 }
 
+bool IsReleaseProgram(const wchar_t* path) {
+  int file = FileAt(path);
+  return file >= 0 && (IsLauncherBytes(g_fake.files[file]) ||
+                       g_fake.files[file].compare(0, 7, "release") == 0);
+}
+
 bool IdentifyFile(const wchar_t* path, FileId* id) {
   if (Step("IdentifyFile(" + Narrow(path) + ")"))
     return Fail(g_fake.failing_error);

@@ -18,7 +18,8 @@ struct FakeRunStopped {};
 /// belongs to the file, whatever name it is reached by.
 /// A file's bytes are a text, set when it is made and never changed:
 /// "launcher" and what follows it is a launcher of this project (this one
-/// or another version), anything else another program, "" an empty file.
+/// or another version), "release" another program of its release, anything
+/// else another program, "" an empty file.
 /// Every step is counted and recorded, the one numbered |failing_step|
 /// fails, and the run ends before the one numbered |stopping_step|.
 struct FakeFileSystem {

@@ -33,12 +33,13 @@ std::string Narrow(const std::wstring& text) {
   return utf8;
 }
 
-void WriteLinePart(bool error, const wchar_t* part, bool line_ends) {
-  std::vector<std::string>& lines = error ? g_record.errors : g_record.output;
-  bool& open = error ? g_record.errors_open : g_record.output_open;
+void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins,
+                   bool) {
+  std::vector<std::string>& lines =
+      piece.error ? g_record.errors : g_record.output;
   g_record.parts.push_back(part);
-  if (!open)
-    lines.push_back("");
+  g_record.pieces.push_back(piece);
+  if (begins)
+    lines.push_back(Narrow(ConsoleLead(piece)));
   lines.back() += Narrow(part);
-  open = !line_ends;
 }

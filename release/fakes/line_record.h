@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
-/// The native tests' sink for the lines of line.h: each line said, whole,
-/// in UTF-8, to the output or to the error output; and each part of a line
-/// as the sink was handed it, in UTF-16.
+#include "release/core/line.h"
+
+/// The native tests' sink for the pieces of line.h: each line said, whole,
+/// in UTF-8, to the output or to the error output, as a console lays the
+/// pieces out; and each part of a piece as the sink was handed it, in
+/// UTF-16, with what the piece is.
 struct LineRecord {
   std::vector<std::string> output;
   std::vector<std::string> errors;
   std::vector<std::wstring> parts;
-  /// Whether the last line of each is still being said.
-  bool output_open = false;
-  bool errors_open = false;
+  std::vector<Piece> pieces;
 };
 
 /// Empties the record.
