@@ -4,20 +4,30 @@
 //
 //   window_driver.exe controls TITLE
 //     the window: "window DPI LEFT TOP WIDTH HEIGHT", its client area on
-//     the screen (where a real click lands), then
-//     each control: "control ID CLASS VISIBLE ENABLED LEFT TOP RIGHT BOTTOM
-//     FITS TEXT", tab-separated, its place in the window's client area;
-//     FITS is yes, "no: WxH in WxH" (the text needs more room than it
-//     has, in pixels), or scrolls (an edit box);
-//     TEXT on one line, as PrintEscaped writes it
+//     the screen (where a real click lands); "frame LEFT TOP RIGHT BOTTOM",
+//     the whole window on the screen; "monitor ..." and "work ...", the
+//     monitor it is on and that monitor's work area, as Windows tells them;
+//     then each control: "control ID CLASS VISIBLE ENABLED CHECKED LEFT TOP
+//     RIGHT BOTTOM FITS TEXT", tab-separated, its place in the window's
+//     client area; CHECKED is 1 or 0 for a radio button or a check box, -
+//     for any other; FITS is yes, "no: WxH in WxH" (the text needs more
+//     room than it has, in pixels), or scrolls (an edit box); TEXT on one
+//     line, as PrintEscaped writes it
 //   window_driver.exe click TITLE ID      clicks the button ID
 //   window_driver.exe key TITLE KEY       presses KEY (a virtual-key code)
 //                                         in the control that has the focus
-//   window_driver.exe alt TITLE LETTER    presses Alt and LETTER, a mnemonic
+//   window_driver.exe alt TITLE LETTER    presses Alt and LETTER, a mnemonic,
+//                                         or Alt and the key F4
+//   window_driver.exe close TITLE         asks the window to close, as its
+//                                         title bar's close button does
+//   window_driver.exe type TITLE ID TEXT  sets the text of the edit box ID
 //   window_driver.exe activate TITLE      activates another window, then it
 //   window_driver.exe open TITLE PATH     in the Open dialog TITLE, types
 //                                         PATH and presses Open
 //   window_driver.exe gone TITLE          waits until no such window is
+//
+// Where ZARVO_DESKTOP names a desktop, such as the one of a Wine virtual
+// desktop of a given size, it looks for the window there.
 //   window_driver.exe clipboard TITLE     prints the text on the clipboard
 //   window_driver.exe shown PROGRAM TITLE starts PROGRAM, prints the
 //                                         milliseconds until its window
@@ -92,8 +102,25 @@ const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
   bool button = _wcsicmp(kind, L"Button") == 0;
   LONG type = style & BS_TYPEMASK;
   bool group = button && type == BS_GROUPBOX;
+  bool check = button && (type == BS_RADIOBUTTON ||
+                          type == BS_AUTORADIOBUTTON ||
+                          type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
   int room_x = client.right, room_y = client.bottom;
-  if (button && !group) {
+  if (_wcsicmp(kind, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
+    ReleaseDC(control, dc);
+    return "yes";
+  }
+  if (check) {
+    // The circle or box, and the gap beside it, as Windows draws them.
+    HDC screen = GetDC(NULL);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(NULL, screen);
+    room_x -= MulDiv(13 + 4, dpi, 96);
+    if (style & BS_MULTILINE)
+      format |= DT_WORDBREAK;
+    else
+      format |= DT_SINGLELINE;
+  } else if (button && !group) {
     // A push button's text stands in its borders and focus frame.
     room_x -= 2 * GetSystemMetrics(SM_CXEDGE) + 6;
     room_y -= 2 * GetSystemMetrics(SM_CYEDGE);
@@ -135,11 +162,20 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
   GetWindowRect(control, &rect);
   MapWindowPoints(NULL, window, reinterpret_cast<POINT*>(&rect), 2);
   LONG style = GetWindowLongW(control, GWL_STYLE);
+  LONG type = style & BS_TYPEMASK;
+  bool check = _wcsicmp(kind, L"Button") == 0 &&
+               (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ||
+                type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
+  const char* checked =
+      !check ? "-"
+      : SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1"
+                                                                 : "0";
   printf("control\t%d\t", GetDlgCtrlID(control));
   Print(kind);
-  printf("\t%d\t%d\t%ld %ld %ld %ld\t%s\t", IsWindowVisible(control) ? 1 : 0,
-         IsWindowEnabled(control) ? 1 : 0, rect.left, rect.top, rect.right,
-         rect.bottom, Fits(control, text, kind, style));
+  printf("\t%d\t%d\t%s\t%ld %ld %ld %ld\t%s\t",
+         IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0,
+         checked, rect.left, rect.top, rect.right, rect.bottom,
+         Fits(control, text, kind, style));
   PrintEscaped(text, false);
   printf("\n");
   return TRUE;
@@ -160,6 +196,19 @@ int Controls(HWND window) {
   ClientToScreen(window, &origin);
   printf("window\t%d\t%ld %ld %ld %ld\n", dpi, origin.x, origin.y, client.right,
          client.bottom);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  printf("frame\t%ld %ld %ld %ld\n", frame.left, frame.top, frame.right,
+         frame.bottom);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
+                  &monitor);
+  printf("monitor\t%ld %ld %ld %ld\n", monitor.rcMonitor.left,
+         monitor.rcMonitor.top, monitor.rcMonitor.right,
+         monitor.rcMonitor.bottom);
+  printf("work\t%ld %ld %ld %ld\n", monitor.rcWork.left, monitor.rcWork.top,
+         monitor.rcWork.right, monitor.rcWork.bottom);
   EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(window));
   return 0;
 }
@@ -193,11 +242,29 @@ int Key(HWND window, UINT key) {
   return 0;
 }
 
-int Alt(HWND window, wchar_t letter) {
+int Alt(HWND window, const wchar_t* key) {
   HWND focus = Focus(window);
-  // As Windows sends them: the letter's key down with Alt held (bit 29).
+  // As Windows sends them: the key down with Alt held (bit 29).
   const LPARAM kAltDown = 1 | (1 << 29);
-  PostMessageW(focus, WM_SYSCHAR, letter, kAltDown);
+  if (wcscmp(key, L"F4") == 0)
+    PostMessageW(focus, WM_SYSKEYDOWN, VK_F4, kAltDown);
+  else
+    PostMessageW(focus, WM_SYSCHAR, key[0], kAltDown);
+  return 0;
+}
+
+int Close(HWND window) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int Type(HWND window, int id, const wchar_t* text) {
+  HWND box = GetDlgItem(window, id);
+  if (box == NULL || !IsWindowEnabled(box)) {
+    fprintf(stderr, "no edit box %d to type in, or it is disabled\n", id);
+    return 1;
+  }
+  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
   return 0;
 }
 
@@ -336,7 +403,11 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && wcscmp(argv[1], L"key") == 0)
     return Key(window, static_cast<UINT>(_wtoi(argv[3])));
   if (argc == 4 && wcscmp(argv[1], L"alt") == 0)
-    return Alt(window, argv[3][0]);
+    return Alt(window, argv[3]);
+  if (argc == 3 && wcscmp(argv[1], L"close") == 0)
+    return Close(window);
+  if (argc == 5 && wcscmp(argv[1], L"type") == 0)
+    return Type(window, _wtoi(argv[3]), argv[4]);
   if (argc == 4 && wcscmp(argv[1], L"open") == 0)
     return Open(window, argv[3]);
   return 1;

@@ -24,6 +24,8 @@
 //     3  no program: no name in the value finds a file
 //     4  a file that is no program
 //     5  can't tell
+//     6  another program of this project's release, such as
+//        zarvo-setup.exe: no editor
 //
 //   zarvo-check.exe path PATH LAUNCHER
 //     the same for PATH, as if it were stored as ZarvoPath.
@@ -32,13 +34,24 @@
 //     says, for set-editor.cmd's status view, what ZarvoPath holds, and
 //     what the launcher does with it, as editor finds it. 0.
 //
-//   zarvo-check.exe judge LAUNCHER PATH
+//   zarvo-check.exe judge LAUNCHER PATH [SWITCHES]
 //     whether set-editor.cmd may store PATH, made full against the current
 //     folder: an existing .exe of at most 259 characters, the most that
 //     Windows starts a program from, from which the launcher would start
-//     another program.
+//     another program; with SWITCHES behind it, in double quotes, which
+//     must be printable, hold no double quote and end in no backslash, so
+//     that reg.exe takes them as they are, and leave a value that the
+//     launcher reads whole.
 //     0  it may
 //     1  it may not, and the output says why
+//
+//   zarvo-check.exe store LAUNCHER PATH SWITCHES
+//     judges PATH with SWITCHES as judge does, and where they may be
+//     stored, stores them as ZarvoPath, PATH made full and in double
+//     quotes, a blank and SWITCHES, and says what it stored; where not, says
+//     why on the error output.
+//     0  stored
+//     1  not stored
 //
 //   zarvo-check.exe install LAUNCHER [PIPE]
 //     puts LAUNCHER, which must be this launcher, in Notepad's places, as
@@ -157,13 +170,30 @@ int Check(int argc, wchar_t** argv) {
                               "\"C:\\path\\to\\editor.exe\"");
     return 0;
   }
-  if (argc == 4 && EqualWide(argv[1], L"judge")) {
+  if ((argc == 4 || argc == 5) && EqualWide(argv[1], L"judge")) {
     wchar_t full[PathLimit];
-    const char* refusal = JudgeEditorPath(argv[3], argv[2], full);
+    wchar_t value[kEditorValueSize];
+    const char* refusal = JudgeEditorValue(argv[3], argc == 5 ? argv[4] : L"",
+                                           argv[2], full, value);
     if (refusal == NULL)
       return 0;
     SayEditorRefusal("set-editor: ", full[0] != L'\0' ? full : argv[3],
                      refusal);
+    return 1;
+  }
+  if (argc == 5 && EqualWide(argv[1], L"store")) {
+    wchar_t full[PathLimit];
+    wchar_t value[kEditorValueSize];
+    const char* refusal =
+        JudgeEditorValue(argv[3], argv[4], argv[2], full, value);
+    if (refusal == NULL && StoreEditorSetting(value)) {
+      Say("Stored in HKCU\\Software\\Zarvo, ZarvoPath: ", value);
+      return 0;
+    }
+    Begin(kParagraph, true);
+    SayEditorRefusal("set-editor: ", full[0] != L'\0' ? full : argv[3],
+                     refusal != NULL ? refusal
+                                     : "the value could not be written");
     return 1;
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))

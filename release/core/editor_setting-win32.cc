@@ -96,7 +96,9 @@ wchar_t g_value[kLongestText + 1];
 void ReadEditorSetting(EditorSetting* setting) {
   HKEY key;
   DWORD type = REG_NONE;
-  DWORD size = kLongestText * sizeof g_value[0];
+  // Room for the longest text and its NUL: a text of kLongestText
+  // characters is read whole.
+  DWORD size = sizeof g_value;
   LONG read = RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0,
                             KEY_QUERY_VALUE, &key);
   if (read == ERROR_SUCCESS) {
@@ -112,6 +114,11 @@ void ReadEditorSetting(EditorSetting* setting) {
   if (read == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
     while (length < size / sizeof g_value[0] && g_value[length] != L'\0')
       ++length;
+  }
+  // A text that fills the buffer without a NUL is longer than is read.
+  if (length > kLongestText) {
+    length = 0;
+    read = ERROR_MORE_DATA;
   }
   g_value[length] = L'\0';
   if (read == ERROR_FILE_NOT_FOUND)

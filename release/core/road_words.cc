@@ -82,7 +82,7 @@ bool IsFirstPlaceOfBypass(const Road* roads, int i) {
 }
 
 void WarnOfBypass(const Road* roads, const Place* places, int count,
-                int first) {
+                  int first, const wchar_t* launcher) {
   const Road& road = roads[first];
   bool taken[kMostPlaces] = {};
   for (int i = first; i < count; ++i)
@@ -116,9 +116,18 @@ void WarnOfBypass(const Road* roads, const Place* places, int count,
       GoOn("Command Prompt would change, so no command is given for it.");
     }
   } else {
+    // Said of the launcher only where it is so.
+    bool launcher_there = true;
+    for (int i = first; i < count; ++i) {
+      if (taken[i])
+        launcher_there = launcher_there &&
+                         ClassifyFile(places[i].path, launcher) == kThisLauncher;
+    }
     AppendText("Note: what Windows starts in place of ");
     AppendPlaces(places, taken, count);
-    AppendText(" can't be told; the launcher is there all the same.");
+    AppendText(launcher_there
+                   ? " can't be told; the launcher is there all the same."
+                   : " can't be told.");
     EndLine();
   }
 }
@@ -210,7 +219,7 @@ void WarnOfBypasses(const Place* places, int count,
     FindRoad(places[i].path, &roads[i]);
   for (int i = 0; i < count; ++i) {
     if (IsFirstPlaceOfBypass(roads, i))
-      WarnOfBypass(roads, places, count, i);
+      WarnOfBypass(roads, places, count, i, launcher);
   }
   TextFileRoad text_file;
   FindTextFileRoad(launcher, &text_file);

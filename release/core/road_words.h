@@ -34,8 +34,10 @@ void SayTextFileRoad(const TextFileRoad& road);
 bool IsFirstPlaceOfBypass(const Road* roads, int i);
 
 /// Says the note on |roads[first]|, naming each of the |count| |places|
-/// whose road it is, and what to do about it.
-void WarnOfBypass(const Road* roads, const Place* places, int count, int first);
+/// whose road it is, and what to do about it; what those places hold is
+/// told apart from |launcher|.
+void WarnOfBypass(const Road* roads, const Place* places, int count, int first,
+                  const wchar_t* launcher);
 
 /// Says the note on what opens a .txt file, and what to do about it, where
 /// it bypasses the launcher; false where all is well, and nothing is said.

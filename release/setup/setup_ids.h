@@ -4,33 +4,31 @@
 
 #define IDD_SETUP 100
 
-#define IDC_EDITOR_LABEL 1000
-#define IDC_EDITOR 1001
-#define IDC_CHOOSE 1002
-#define IDC_PLACES_LABEL 1010
-#define IDC_PLACES 1011
-#define IDC_INSTALL 1012
-#define IDC_UNINSTALL 1013
-#define IDC_PLACES_NOTE 1014
-#define IDC_RUN_LABEL 1015
-#define IDC_RUN 1016
-#define IDC_ROADS_GROUP 1020
-#define IDC_ALL_WELL 1021
-#define IDC_STATUS 1022
+/* The rows, one for each thing the window looks at, each a state icon, a
+   sentence to select it by (a radio button), and its one button:
+   IDC_ROW_ICON + row, IDC_ROW_TEXT + row, IDC_ROW_BUTTON + row. The rows of
+   a road that can't be told, and of all being well, have no button. */
+#define IDC_ROW_ICON 1100
+#define IDC_ROW_TEXT 1120
+#define IDC_ROW_BUTTON 1140
+#define ROW_EDITOR 0
+#define ROW_PLACES 1
+#define ROW_ALIAS 2
+#define ROW_DEBUGGER 3
+#define ROW_UNTOLD 4
+#define ROW_TEXT_FILES 5
+#define ROW_FEATURE 6
+#define ROW_ALL_WELL 7
+#define ROW_COUNT 8
 
-/* The rows of the Windows 11 group, each a label, a text and a button:
-   IDC_ROW_LABEL + row, IDC_ROW_TEXT + row, IDC_ROW_BUTTON + row. The row
-   of the Notepad app has a second button, ROW_APP's, and no label or
-   text; the row of a road that can't be told has no button. */
-#define IDC_ROW_LABEL 1100
-#define IDC_ROW_TEXT 1110
-#define IDC_ROW_BUTTON 1120
-#define ROW_ALIAS 0
-#define ROW_APP 1
-#define ROW_DEBUGGER 2
-#define ROW_UNTOLD 3
-#define ROW_TEXT_FILES 4
-#define ROW_FEATURE 5
-#define ROW_COUNT 6
+/* The editor's switches, under its row. */
+#define IDC_SWITCHES_LABEL 1200
+#define IDC_SWITCHES 1201
+#define IDC_STORE_SWITCHES 1202
+
+/* The selected row's details, and the line at the foot. */
+#define IDC_DETAILS_LABEL 1300
+#define IDC_DETAILS 1301
+#define IDC_STATUS 1302
 
 #endif /* ZARVO_RELEASE_SETUP_SETUP_IDS_H_ */

@@ -5,7 +5,6 @@ import pytest
 
 from release.wine.unpacked import hold, older_launcher, release_build, \
     release_program, serve
-from release.wine.windows11 import KEY, add
 from testing import launch_cases
 from testing.launcher_facts import HELPERS
 from testing.places import PLACES, fill
@@ -50,10 +49,11 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
     assert dlls == {"kernel32.dll", "advapi32.dll", "version.dll",
                     "shell32.dll", "shlwapi.dll"}
     # It carries install.cmd's and uninstall.cmd's steps, the look at the
-    # roads into the places, the judgement of a path to set, all they say,
-    # and what it hands back to the set-up window: small, but not as small
-    # as the launcher.
-    assert len(pe.write()) <= 36 * 1024
+    # roads into the places, the judgement of a path and its switches, all
+    # they say in the words of the scripts and of the window, what it hands
+    # back to the set-up window, and a version block that tells it from an
+    # editor: small, but not as small as the launcher.
+    assert len(pe.write()) <= 40 * 1024
 
 
 @pytest.fixture(scope="module")
@@ -223,7 +223,8 @@ def test_only_file_sees_system32_as_a_64_bit_program_does(wine, check,
     ("editor",), ("editor", LAUNCHER, "y"), ("path", "x", LAUNCHER, "y"),
     ("fits",), ("fits", "x", "y"), ("install",), ("install", LAUNCHER, "y"),
     ("uninstall", "x"), ("describe",), ("judge", LAUNCHER),
-    ("judge", LAUNCHER, "x", "y")])
+    ("judge", LAUNCHER, "x", "y", "z"), ("store", LAUNCHER, "x"),
+    ("store", LAUNCHER, "x", "y", "z")])
 def test_any_other_use_ends_with_9(wine, check, args):
     assert check(*args) == 9
 
@@ -241,38 +242,33 @@ def test_a_run_writes_to_no_pipe_but_the_windows(wine, check):
 
 
 def test_a_run_hands_the_window_long_lines_whole_and_each_outcome(
-        wine, check, places):
-    """Install into free places, with another tool's Debugger full of tabs:
-    its note, each tab shown as <U+0009>, is a line of thousands of
-    characters. The run opens the pipe for identification alone, so that
-    its owner can't act as the run, which may have administrator rights:
-    Wine lets a pipe's owner impersonate whatever the client asks, so what
-    the run asks of Windows is read from Wine's trace of the call."""
-    fill(wine, {place: None for place in PLACES})
-    debugger = "C:\\Tools\\t.exe" + "\t" * 400
-    add(wine, KEY, "Debugger", "/d", debugger)
+        wine, check):
+    """A run told of a launcher whose name is full of tabs, each said as
+    <U+0009>: its complaint is a piece of thousands of characters. The run
+    opens the pipe for identification alone, so that its owner can't act as
+    the run, which may have administrator rights: Wine lets a pipe's owner
+    impersonate whatever the client asks, so what the run asks of Windows is
+    read from Wine's trace of the call."""
+    launcher = HELPERS + "\\" + "\t" * 400 + ".exe"
     name = WINDOWS_PIPE % next(wine.output_numbers)
     served = serve(wine, name)
-    try:
-        run = wine.start(CHECK, "install", LAUNCHER, name, errors_apart=True,
-                         environment={"WINEDEBUG": "-all,trace+file"})
-        assert run.wait(timeout=SLOW_START) == 0
-    finally:
-        wine.reg("delete", KEY, "/f", "/reg:64")
+    run = wine.start(CHECK, "install", launcher, name, errors_apart=True,
+                     environment={"WINEDEBUG": "-all,trace+file"})
+    assert run.wait(timeout=SLOW_START) == 1
     lines = served()
     opened = [line for line in run.errors.read_text().splitlines()
               if "CreateFileW" in line and name.replace("\\", "\\\\") in line]
     assert len(opened) == 1 and opened[0].endswith(" attributes 0x110000"), \
         opened
-    assert lines[0] == "connected", lines
-    said = [line[len("line "):] for line in lines if line.startswith("line ")]
-    shown = "C:\\\\Tools\\\\t.exe" + "<U+0009>" * 400
-    notes = [line for line in said if line.startswith("Note: Windows starts")]
-    assert len(notes) == 1 and shown in notes[0] and \
-        notes[0].endswith("Execution Options\\\\notepad.exe."), notes
-    assert [line for line in said if line.startswith(OUTCOME)] == \
-        [OUTCOME + "%d 0 1 0 0" % i for i in range(len(PLACES))]
-    assert lines[-1] == "ended"
+    assert lines[0] == "connected" and lines[-1] == "ended", lines
+    said = [line[len("line "):] for line in lines[1:-1]]
+    # In the window's words: no "install: " in front, and whole.
+    complaint = "\\x14" + HELPERS.replace("\\", "\\\\") + "\\\\" + \
+        "<U+0009>" * 400 + ".exe is not this project's launcher, or can't " \
+        "be read: unpack the release's zip again. Nothing was changed."
+    assert said[0] == complaint, said
+    assert len([line for line in said if line.startswith(OUTCOME)]) == \
+        len(PLACES)
 
 
 def test_a_run_marks_the_place_that_stopped_it(wine, check, places,

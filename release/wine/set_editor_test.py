@@ -75,6 +75,13 @@ GOOD_PATHS = [
     # Stored as given: the launcher starts a program from such a path too.
     pytest.param('"%s" "\\\\?\\%s"' % (SET_EDITOR, EDITOR), "\\\\?\\" + EDITOR,
                  id="a \\\\?\\ path"),
+    # Switches behind the path, which then goes in double quotes; reg.exe
+    # takes them as they are, cmd's characters too.
+    pytest.param('"%s" "%s" "-n --no-restore"' % (SET_EDITOR, EDITOR),
+                 '"%s" -n --no-restore' % EDITOR, id="switches"),
+    pytest.param('"%s" "C:\\A&B (x)!^\\rec.exe" "/x:a&b (c)!^"' % SET_EDITOR,
+                 '"C:\\A&B (x)!^\\rec.exe" /x:a&b (c)!^',
+                 id="switches with & ! ^ and parentheses"),
 ]
 
 
@@ -102,7 +109,8 @@ REFUSED = [
                  "C:\\Tools\\My Editor\\notes.txt: that is no program: its "
                  "name doesn't end in .exe", id="not an .exe"),
     pytest.param('"%s" C:\\Tools\\My Editor\\rec.exe' % SET_EDITOR,
-                 "give one path, in double quotes if it has blanks",
+                 "give one path, in double quotes if it has blanks, and any "
+                 "switches behind it in one pair of double quotes",
                  id="blanks without quotes"),
     pytest.param('"%s" "%s"' % (SET_EDITOR, NO_PROGRAM),
                  NO_PROGRAM + ": that is no program that Windows can start",
@@ -110,6 +118,15 @@ REFUSED = [
     pytest.param('"%s" "%s"' % (SET_EDITOR, ALMOST),
                  ALMOST + ": that is no program that Windows can start",
                  id="an .exe that begins M and is no program"),
+    pytest.param('"%s" "%s\\zarvo-setup.exe"' % (SET_EDITOR, FOLDER),
+                 "zarvo-setup.exe: that is a program of Zarvo Launcher's own, "
+                 "not an editor", id="the release's set-up window"),
+    pytest.param('"%s" "%s\\zarvo-check.exe"' % (SET_EDITOR, FOLDER),
+                 "zarvo-check.exe: that is a program of Zarvo Launcher's own, "
+                 "not an editor", id="the release's checker"),
+    pytest.param('"%s" "%s" "-d C:\\dir\\"' % (SET_EDITOR, EDITOR),
+                 EDITOR + ": switches can't",
+                 id="switches that end in a backslash"),
     # What it can't check, it doesn't store.
     pytest.param('"%s" "%s"' % (ALONE, EDITOR),
                  EDITOR + ": it can't be checked: zarvo-check.exe and "
@@ -419,3 +436,24 @@ def test_says_when_what_the_launcher_starts_cannot_be_told(wine, unpacked,
     assert output[:2] == [
         "ZarvoPath: " + EDITOR,
         "What the launcher starts from it can't be told."]
+
+
+@pytest.mark.parametrize("length, first", [
+    (32767, "ZarvoPath: C:\\" + "x" * 32764),
+    (32768, "ZarvoPath holds more than 32,767 characters, more than any "
+            "path.")])
+def test_the_status_view_reads_the_longest_text_whole(wine, unpacked, places,
+                                                     length, first):
+    """32,767 characters, the most a command line holds, are read whole;
+    one more is too many. Longer than reg.exe's command line takes, the
+    value is imported from a file, as regedit writes one."""
+    text = "Windows Registry Editor Version 5.00\r\n\r\n" \
+        "[HKEY_CURRENT_USER\\Software\\Zarvo]\r\n" \
+        '"ZarvoPath"="C:\\\\%s"\r\n' % ("x" * (length - 3))
+    path = HELPERS + "\\import-%d.reg" % next(wine.output_numbers)
+    wine.host_path(path).write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
+    wine.reg("import", path, check=True)
+    returncode, output, errors = run_in_cmd(wine, '"%s"' % SET_EDITOR)
+    assert (returncode, errors) == (0, [])
+    assert output[0] == first
+

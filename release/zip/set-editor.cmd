@@ -5,6 +5,10 @@ rem current user. Needs no administrator rights.
 rem
 rem   set-editor.cmd PATH   stores the full path of PATH, an existing
 rem                         program from which the launcher starts it
+rem   set-editor.cmd PATH "SWITCHES"
+rem                         stores it in double quotes with SWITCHES behind,
+rem                         such as "-n", which the editor is then started
+rem                         with, before the file
 rem   set-editor.cmd        shows the value, what the launcher does with it,
 rem                         and what the Windows folders hold
 rem
@@ -49,11 +53,16 @@ if /i not "!started_by:%~nx0=!"=="!started_by!" (
 )
 
 if "%~1"=="" goto show
-if not "%~2"=="" (
-  echo set-editor: give one path, in double quotes if it has blanks.>&2
-  set "code=1"
-  goto end
-)
+rem A path with blanks and no quotes reaches here as several arguments.
+if not "%~3"=="" goto unquoted
+if "%~2"=="" goto one_path
+if exist "%~1 %~2" goto unquoted
+goto one_path
+:unquoted
+echo set-editor: give one path, in double quotes if it has blanks, and any switches behind it in one pair of double quotes.>&2
+set "code=1"
+goto end
+:one_path
 
 rem What it can't check, it doesn't store.
 set "full=%~1"
@@ -61,6 +70,7 @@ if not defined can_check (
   set "reason=it can't be checked: zarvo-check.exe and notepad.exe must be beside set-editor.cmd"
   goto refuse
 )
+if not "%~2"=="" goto with_switches
 rem The checker judges the path as given, and says why it refuses one, on
 rem the error output, where cmd's own words on a checker that won't start
 rem are not shown; cmd makes the path full only then, as it can't make one
@@ -86,6 +96,19 @@ if errorlevel 1 (
 )
 for /f "delims=" %%F in ("%full%") do echo:Stored in %key%, ZarvoPath: %%F
 goto end
+
+rem With switches, the path goes in double quotes with them behind it: the
+rem checker judges and stores the value itself, as the set-up window does,
+rem for no quotes in it pass through cmd and reg.exe as they are. It says
+rem what it stored, or, on the error output, why not. The switches come
+rem last, for Wine's cmd, as the path does above.
+:with_switches
+"%check%" store "%launcher%" "%~1" "%~2"
+set "result=%errorlevel%"
+if "%result%"=="0" goto end
+if "%result%"=="1" goto refused
+set "reason=it can't be stored: zarvo-check.exe ended with exit code %result%"
+goto refuse
 
 rem The path and the reason each reach the line through FOR /F, so that
 rem neither is parsed as a command.
