@@ -4,7 +4,12 @@ boxes on it."""
 import os
 import subprocess
 
-from testing.launcher_facts import MESSAGE_CAPTION
+from testing.launcher_facts import HELPERS, MESSAGE_CAPTION
+
+# Room for the largest screen the set-up window is tried on, 2560x1440, as
+# a Wine virtual desktop: a window of it is photographed whole only where it
+# lies on the display.
+SIZE = (2600, 1500)
 
 
 class Display:
@@ -19,7 +24,7 @@ class Display:
         with open(log, "wb") as log_file:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen",
-                 "0", "1600x1200x24", "-nolisten", "tcp"],
+                 "0", "%dx%dx24" % SIZE, "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=log_file,
                 stderr=subprocess.STDOUT)
         os.close(write_end)
@@ -51,7 +56,7 @@ class Boxes:
         """Reads the launcher's message box, waiting for it up to |wait|
         seconds, and presses its OK button; returns box_reader.exe's exit
         code and what it read."""
-        return self.run(r"C:\zarvo\box_reader.exe", MESSAGE_CAPTION,
+        return self.run(HELPERS + "\\box_reader.exe", MESSAGE_CAPTION,
                         str(wait * 1000))
 
     def boxes(self):

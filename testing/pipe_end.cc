@@ -1,6 +1,7 @@
 // Stands in for either end of the set-up window's pipe, in the release's
-// tests: the window's end, to see what a run writes there; or another
-// program's, that connects first.
+// tests: the window's end, to see what a run writes there; another
+// program's, that connects first; or, under zarvo-check.exe's name, a run
+// that hangs, lies or says nothing.
 //
 //   pipe_end.exe serve NAME RELEASE
 //     makes the pipe NAME as the window makes it (inbound, one instance,
@@ -12,6 +13,16 @@
 //   pipe_end.exe write NAME TEXT
 //     connects to NAME and writes TEXT and CR LF in UTF-16, as a run does;
 //     ends with 0, or with 1 when it can't connect.
+//   pipe_end.exe impose NAME
+//     connects to NAME and writes what a run that put the launcher in
+//     every place would, but that the place of System32 stopped it.
+//   pipe_end.exe install LAUNCHER NAME, pipe_end.exe uninstall NAME
+//     as zarvo-check.exe, started by the window, does as ZARVO_STAND_IN
+//     says: "hangs", never connecting, until the file ZARVO_RELEASE names
+//     exists, for at most a minute; "silent", ending at once with 0;
+//     "impostor", starting "pipe_end.exe impose NAME", which connects
+//     first, then ending with 0 once it has; "refuses", saying that
+//     nothing was changed and each place's outcome, and ending with 1.
 //
 // Ends with 0, or with 1 when it can't do what it is asked.
 
@@ -128,15 +139,81 @@ int Write(const wchar_t* name, const wchar_t* text) {
   return 0;
 }
 
+// Writes |text| to the pipe |name|, as a run does; false where it can't
+// connect.
+bool WriteRaw(const wchar_t* name, const wchar_t* text) {
+  HANDLE pipe = CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0,
+                            NULL);
+  if (pipe == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written;
+  WriteFile(pipe, text, lstrlenW(text) * sizeof text[0], &written, NULL);
+  CloseHandle(pipe);
+  return true;
+}
+
+// What an impostor writes: all well, and a place marked as failed.
+const wchar_t kMadeUp[] =
+    L"\x0010" L"Every place holds this launcher.\r\n"
+    L"\x0001" L"0 1 1 0 0\r\n\x0001" L"1 1 1 1 5\r\n\x0001" L"2 1 1 0 0\r\n";
+
+// What a run that refuses writes: why, and each place as it was.
+const wchar_t kRefused[] =
+    L"\x0014" L"A stand-in refused: nothing was changed.\r\n"
+    L"\x0001" L"0 0 0 0 0\r\n\x0001" L"1 0 0 0 0\r\n\x0001" L"2 0 0 0 0\r\n";
+
+int StandIn(const wchar_t* self, const wchar_t* name) {
+  wchar_t kind[32] = L"";
+  GetEnvironmentVariableW(L"ZARVO_STAND_IN", kind, 32);
+  if (lstrcmpW(kind, L"silent") == 0)
+    return 0;
+  if (lstrcmpW(kind, L"refuses") == 0)
+    return WriteRaw(name, kRefused) ? 1 : 2;
+  if (lstrcmpW(kind, L"impostor") == 0) {
+    wchar_t line[1024];
+    wsprintfW(line, L"\"%s\" impose %s", self, name);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child;
+    if (!CreateProcessW(self, line, NULL, NULL, FALSE, 0, NULL, NULL,
+                        &startup, &child))
+      return 2;
+    WaitForSingleObject(child.hProcess, 60000);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return 0;
+  }
+  // Hangs, as a run whose prompt is left open does.
+  wchar_t release[MAX_PATH] = L"";
+  GetEnvironmentVariableW(L"ZARVO_RELEASE", release, MAX_PATH);
+  for (int waited = 0; waited < 60000; waited += 20) {
+    if (release[0] != L'\0' && Exists(release))
+      break;
+    Sleep(20);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(NULL, self, MAX_PATH);
+  if (argc == 4 && lstrcmpW(argv[1], L"install") == 0)
+    return StandIn(self, argv[3]);
+  if (argc == 3 && lstrcmpW(argv[1], L"uninstall") == 0)
+    return StandIn(self, argv[2]);
+  if (argc == 3 && lstrcmpW(argv[1], L"impose") == 0)
+    return WriteRaw(argv[2], kMadeUp) ? 0 : 1;
   if (argc == 4 && lstrcmpW(argv[1], L"serve") == 0)
     return Serve(argv[2], argv[3]);
   if (argc == 4 && lstrcmpW(argv[1], L"write") == 0)
     return Write(argv[2], argv[3]);
   fprintf(stderr,
           "usage: pipe_end.exe serve NAME RELEASE\n"
-          "       pipe_end.exe write NAME TEXT\n");
+          "       pipe_end.exe write NAME TEXT\n"
+          "       pipe_end.exe impose NAME\n"
+          "       pipe_end.exe install LAUNCHER NAME\n"
+          "       pipe_end.exe uninstall NAME\n");
   return 1;
 }

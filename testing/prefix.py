@@ -120,9 +120,10 @@ class Wine(Processes, Registry, Boxes):
             path = exact
         return path
 
-    def run(self, *args, timeout=60, loader=None):
-        """Runs a Windows program to its end; returns (exit code, output)."""
-        process = self.start(*args, loader=loader)
+    def run(self, *args, timeout=60, loader=None, environment={}):
+        """Runs a Windows program to its end, with |environment| added to the
+        prefix's; returns (exit code, output)."""
+        process = self.start(*args, loader=loader, environment=environment)
         try:
             returncode = process.wait(timeout=timeout)
         finally:

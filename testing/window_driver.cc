@@ -22,12 +22,18 @@
 //                                         title bar's close button does
 //   window_driver.exe type TITLE ID TEXT  sets the text of the edit box ID
 //   window_driver.exe activate TITLE      activates another window, then it
+//   window_driver.exe deactivate TITLE ID activates another window, and
+//                                         prints control ID's text while
+//                                         that one is active
+//   window_driver.exe size TITLE W H      sizes the window to W by H pixels,
+//                                         as far as the window lets it
 //   window_driver.exe open TITLE PATH     in the Open dialog TITLE, types
 //                                         PATH and presses Open
 //   window_driver.exe gone TITLE          waits until no such window is
 //
 // Where ZARVO_DESKTOP names a desktop, such as the one of a Wine virtual
-// desktop of a given size, it looks for the window there.
+// desktop of a given size, it looks for the window there; where that
+// desktop is no more, the window is gone.
 //   window_driver.exe clipboard TITLE     prints the text on the clipboard
 //   window_driver.exe shown PROGRAM TITLE starts PROGRAM, prints the
 //                                         milliseconds until its window
@@ -272,7 +278,8 @@ LRESULT CALLBACK Plain(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window, message, w, l);
 }
 
-int Activate(HWND window) {
+// Makes a window of this program's own the active one; gives it.
+HWND ActivateAnother() {
   WNDCLASSW type = {};
   type.lpfnWndProc = Plain;
   type.hInstance = GetModuleHandleW(NULL);
@@ -286,9 +293,37 @@ int Activate(HWND window) {
   for (int i = 0; i < 20 && PeekMessageW(&message, NULL, 0, 0, PM_REMOVE); ++i)
     DispatchMessageW(&message);
   Sleep(200);
+  return other;
+}
+
+int Activate(HWND window) {
+  HWND other = ActivateAnother();
   bool active = SetForegroundWindow(window) != FALSE;
   DestroyWindow(other);
   return active ? 0 : 1;
+}
+
+int Deactivate(HWND window, int id) {
+  HWND other = ActivateAnother();
+  // Time for the window to do what it does when left.
+  Sleep(500);
+  static wchar_t text[1 << 15];
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(GetDlgItem(window, id), WM_GETTEXT,
+                      sizeof text / sizeof text[0],
+                      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                      &length);
+  PrintEscaped(text, false);
+  printf("\n");
+  bool left = GetForegroundWindow() == other;
+  DestroyWindow(other);
+  return left ? 0 : 1;
+}
+
+int Size(HWND window, int width, int height) {
+  SetWindowPos(window, NULL, 0, 0, width, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
 }
 
 BOOL CALLBACK FindNameBox(HWND control, LPARAM found) {
@@ -377,7 +412,17 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDPIAware();
   wchar_t desktop[64];
   if (GetEnvironmentVariableW(L"ZARVO_DESKTOP", desktop, 64) > 0) {
-    HDESK found = OpenDesktopW(desktop, 0, FALSE, GENERIC_ALL);
+    // It comes with the program started on it, and goes with the last
+    // program on it: then no window is left there.
+    bool gone = argc == 3 && wcscmp(argv[1], L"gone") == 0;
+    HDESK found = NULL;
+    for (int waited = 0; found == NULL && waited < 30000; waited += 50) {
+      found = OpenDesktopW(desktop, 0, FALSE, GENERIC_ALL);
+      if (found == NULL && gone)
+        return 0;
+      if (found == NULL)
+        Sleep(50);
+    }
     if (found == NULL || !SetThreadDesktop(found)) {
       fprintf(stderr, "no desktop so named: %lu\n", GetLastError());
       return 1;
@@ -406,6 +451,10 @@ int wmain(int argc, wchar_t** argv) {
     return Alt(window, argv[3]);
   if (argc == 3 && wcscmp(argv[1], L"close") == 0)
     return Close(window);
+  if (argc == 4 && wcscmp(argv[1], L"deactivate") == 0)
+    return Deactivate(window, _wtoi(argv[3]));
+  if (argc == 5 && wcscmp(argv[1], L"size") == 0)
+    return Size(window, _wtoi(argv[3]), _wtoi(argv[4]));
   if (argc == 5 && wcscmp(argv[1], L"type") == 0)
     return Type(window, _wtoi(argv[3]), argv[4]);
   if (argc == 4 && wcscmp(argv[1], L"open") == 0)

@@ -678,14 +678,15 @@ int DetailsHeight(int lines) {
   return lines * Measure(L"X", 0).cy + Scale(8);
 }
 
-// The least client height at |width|: all the rows whole, and a few lines
-// of details.
-int LeastHeight(int width) {
-  return LayOut(width, 0, false) + DetailsHeight(kFewestDetailLines);
-}
-
 const int kWidth = 640;
 const int kLeastWidth = 470;
+
+// The least client height: all the rows whole at the least width, where
+// they wrap the most, and a few lines of details.
+int LeastHeight() {
+  return LayOut(Scale(kLeastWidth), 0, false) +
+         DetailsHeight(kFewestDetailLines);
+}
 
 // Sizes the window for the rows shown: at least as tall as they need,
 // within the monitor's work area; |opening|, at the size it opens with,
@@ -708,7 +709,7 @@ void Fit(bool opening) {
   SIZE frame = WindowSize(0, 0);
   if (width + frame.cx > work.right - work.left)
     width = work.right - work.left - frame.cx;
-  int least = LeastHeight(width);
+  int least = LeastHeight();
   int height = opening ? LayOut(width, 0, false) + DetailsHeight(kDetailLines)
                        : client.bottom;
   if (height < least)
@@ -1303,16 +1304,16 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
       if (g_window == NULL)
         return FALSE;
       MINMAXINFO* least = reinterpret_cast<MINMAXINFO*>(l_param);
-      RECT client;
-      GetClientRect(window, &client);
-      SIZE size = WindowSize(Scale(kLeastWidth), LeastHeight(client.right));
+      SIZE size = WindowSize(Scale(kLeastWidth), LeastHeight());
       least->ptMinTrackSize.x = size.cx;
       least->ptMinTrackSize.y = size.cy;
       return TRUE;
     }
     case WM_SIZE:
-      if (g_window != NULL && w_param != SIZE_MINIMIZED)
+      if (g_window != NULL && w_param != SIZE_MINIMIZED) {
         LayOut(LOWORD(l_param), HIWORD(l_param), true);
+        InvalidateRect(window, NULL, TRUE);
+      }
       return FALSE;
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(l_param);

@@ -10,6 +10,8 @@
 //                                  RemoveIdentifiedFile, the file told by
 //                                  identify's numbers
 //   seam_asker.exe copy FROM TO    CopyToNewFile
+//   seam_asker.exe stored          ZarvoPath's type and size in bytes, as
+//                                  stored: "type T size N", or "failed E"
 //
 // Ends with 0, or with 1 when it knows no such question.
 
@@ -94,6 +96,20 @@ int wmain(int argc, wchar_t** argv) {
     } else {
       PrintError();
     }
+  } else if (argc == 2 && wcscmp(argv[1], L"stored") == 0) {
+    HKEY key;
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG read = RegOpenKeyExW(HKEY_CURRENT_USER, kEditorKeyName, 0,
+                              KEY_QUERY_VALUE, &key);
+    if (read == ERROR_SUCCESS) {
+      read = RegQueryValueExW(key, kEditorValueName, NULL, &type, NULL, &size);
+      RegCloseKey(key);
+    }
+    if (read == ERROR_SUCCESS)
+      printf("type %lu size %lu\n", type, size);
+    else
+      printf("failed %ld\n", read);
   } else {
     fprintf(stderr, "no such question\n");
     return 1;

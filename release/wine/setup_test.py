@@ -1,9 +1,13 @@
 """zarvo-setup.exe, the release's window, under Wine on a private display:
-driven as a user drives it through window_driver.exe (window messages, and
-one real click), read control by control, and photographed. Each state's
-screenshot is saved in build/screenshots/."""
+started on a Wine virtual desktop of the size of a screen users have, at
+their DPI, driven as a user drives it through window_driver.exe (window
+messages, and one real click), read control by control, and photographed
+into build/screenshots/. Stand-ins for zarvo-check.exe (pipe_end.exe under
+its name) hang, say nothing, refuse, crash, or let another program connect
+to the window's pipe first."""
 
 import collections
+import contextlib
 import re
 import shutil
 import subprocess
@@ -11,9 +15,10 @@ import subprocess
 import pefile
 import pytest
 
-from release.wine.unpacked import FOLDER, release_program, run_in_cmd
-from release.wine.windows11 import KEY, OTHER_TOOL, TEXT_CLASS, alias, \
-    write_as_windows_11
+from release.wine.unpacked import FOLDER, INSTALL, UNINSTALL, hold, \
+    older_launcher, release_program, run_in_cmd
+from release.wine.windows11 import FILTERS, KEY, OTHER_TOOL, TEXT_CLASS, \
+    add, alias, write_as_windows_11
 from testing.launcher_facts import HELPERS
 from testing.places import PLACES, fill, holding
 from testing.prefix import BUILDS, RECORDER
@@ -23,6 +28,7 @@ SHOTS = BUILDS / "screenshots"
 TITLE = "Zarvo Launcher"
 OPEN_TITLE = "Choose the editor's program"
 DRIVER = HELPERS + "\\window_driver.exe"
+ASKER = HELPERS + "\\seam_asker.exe"
 # The window runs from a folder whose name has what breaks careless
 # programs: blanks, cmd's & ( ) ^, and letters of other scripts.
 HERE = "C:\\Downloads\\Zarvo ^ & (1.0) \u017e\u03a9\u4e2d"
@@ -30,14 +36,22 @@ SETUP = HERE + "\\zarvo-setup.exe"
 LAUNCHER = HERE + "\\notepad.exe"
 # A file the Open dialog takes, which is no program.
 NO_PROGRAM = HELPERS + "\\no program.exe"
+# The window beside stand-ins for zarvo-check.exe: pipe_end.exe, and one
+# that crashes; or beside none.
+STAND_INS = "C:\\Stand-ins"
+CRASHES = "C:\\Stand-ins\\crashes"
+WITHOUT_CHECKER = "C:\\Without checker"
 
 # The controls (setup_ids.h).
-EDITOR, CHOOSE, PLACES_TEXT, INSTALL, UNINSTALL, PLACES_NOTE, RUN = \
-    1001, 1002, 1011, 1012, 1013, 1014, 1016
-ALL_WELL, STATUS, CLOSE = 1021, 1022, 2
-ROW_TEXT, ROW_BUTTON = 1110, 1120
-ALIAS, APP, DEBUGGER, UNTOLD, TEXT_FILES, FEATURE = range(6)
-GROUPS = {-1, 1020}
+ROW_ICON, ROW_TEXT, ROW_BUTTON = 1100, 1120, 1140
+EDITOR, PLACES_ROW, ALIAS, DEBUGGER, UNTOLD, TEXT_FILES, FEATURE, \
+    ALL_WELL = range(8)
+ROWS = range(8)
+SWITCHES, STORE_SWITCHES = 1201, 1202
+DETAILS, STATUS, CLOSE = 1301, 1302, 2
+
+# Windows 11's taskbar, which a window must clear, at 96 DPI.
+TASKBAR = 48
 
 ESCAPES = {"\\\\": "\\", "\\n": "\n", "\\r": "\r", "\\t": "\t"}
 
@@ -48,7 +62,7 @@ def unescaped(text):
 
 
 Control = collections.namedtuple(
-    "Control", "id kind visible enabled rect fits text")
+    "Control", "id kind visible enabled checked rect fits text")
 
 
 def version_strings(pe):
@@ -84,14 +98,21 @@ def test_is_a_32_bit_windows_program_with_windows_dlls_alone(pe):
 
 @pytest.fixture(scope="module")
 def window_ready(wine, launcher_bytes):
-    """The release's programs in HERE, the driver beside the helpers, the
-    fonts Windows' dialogs use, and Wine drawing the windows' frames, as
-    Windows does, for the screenshots."""
-    for name in ("zarvo-setup.exe", "notepad.exe", "zarvo-check.exe"):
-        target = wine.host_path(HERE + "\\" + name)
-        target.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(wine.host_path(FOLDER + "\\" + name), target)
+    """The release's programs in HERE, and beside stand-ins for its checker
+    and beside none; the driver and the asker beside the helpers; the fonts
+    Windows' dialogs use, and Wine drawing the windows' frames, as Windows
+    does, for the screenshots."""
+    for folder in (HERE, WITHOUT_CHECKER, STAND_INS, CRASHES):
+        for name in ("zarvo-setup.exe", "notepad.exe", "zarvo-check.exe"):
+            if folder != HERE and name == "zarvo-check.exe":
+                continue
+            target = wine.host_path(folder + "\\" + name)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(wine.host_path(FOLDER + "\\" + name), target)
+    wine.install("pipe_end.exe", STAND_INS + "\\zarvo-check.exe")
+    wine.install("fails.exe", CRASHES + "\\zarvo-check.exe")
     wine.install("window_driver.exe", DRIVER)
+    wine.install("seam_asker.exe", ASKER, wine.build)
     fonts = wine.host_path("C:\\windows\\Fonts")
     for font in ("tahoma.ttf", "tahomabd.ttf", "marlett.ttf"):
         shutil.copyfile("/usr/share/wine/fonts/" + font, fonts / font)
@@ -102,36 +123,43 @@ def window_ready(wine, launcher_bytes):
 
 
 class Window:
-    """zarvo-setup.exe, started and shown."""
+    """zarvo-setup.exe, started on a virtual desktop of |screen|'s size,
+    from |folder|, with |environment| added to the prefix's, and shown."""
 
-    def __init__(self, wine):
+    def __init__(self, wine, screen, folder, environment):
         self.wine = wine
-        self.process = wine.start(SETUP)
+        self.desktop = "zarvo-%d" % next(wine.output_numbers)
+        self.process = wine.start(
+            "explorer", "/desktop=%s,%dx%d" % (self.desktop, *screen),
+            folder + "\\zarvo-setup.exe", environment=environment)
         self.controls()
 
     def drive(self, *args):
-        returncode, output = self.wine.run(DRIVER, *args)
+        returncode, output = self.wine.run(
+            DRIVER, *args, environment={"ZARVO_DESKTOP": self.desktop})
         assert returncode == 0, "window_driver %s: %s" % (args, output)
         return output
 
     def controls(self):
-        """Each control by its id (the group boxes under -1 share one, and
-        are in self.groups); the client area's origin on the screen, its
-        size and the DPI in self.client and self.dpi."""
-        controls, self.groups = {}, []
+        """Each control by its id; the client area's origin on the desktop,
+        its size and the DPI in self.client and self.dpi; the window's
+        frame, its monitor and work area in self.frame, self.monitor and
+        self.work."""
+        controls = {}
         for line in self.drive("controls", TITLE).splitlines():
             fields = line.split("\t")
+            numbers = [int(n) for n in fields[-1].split()] \
+                if fields[0] != "control" else None
             if fields[0] == "window":
                 self.dpi = int(fields[1])
                 self.client = [int(n) for n in fields[2].split()]
-                continue
-            control = Control(int(fields[1]), fields[2], fields[3] == "1",
-                              fields[4] == "1",
-                              [int(n) for n in fields[5].split()], fields[6],
-                              unescaped(fields[7]))
-            if control.id in GROUPS:
-                self.groups.append(control)
+            elif fields[0] in ("frame", "monitor", "work"):
+                setattr(self, fields[0], numbers)
             else:
+                control = Control(int(fields[1]), fields[2], fields[3] == "1",
+                                  fields[4] == "1", fields[5],
+                                  [int(n) for n in fields[6].split()],
+                                  fields[7], unescaped(fields[8]))
                 controls[control.id] = control
         return controls
 
@@ -151,62 +179,116 @@ class Window:
     def click(self, id):
         self.drive("click", TITLE, str(id))
 
+    def rows(self):
+        """The sentence of each row shown, by its row."""
+        controls = self.controls()
+        return {row: controls[ROW_TEXT + row].text for row in ROWS
+                if controls[ROW_TEXT + row].visible}
+
+    def details(self, row):
+        self.click(ROW_TEXT + row)
+        return self.wait_for(DETAILS, lambda text: True)
+
+    def desktop_window(self):
+        found = subprocess.run(
+            ["xdotool", "search", "--name", "^%s - Wine desktop$" %
+             self.desktop],
+            env=self.wine.env, capture_output=True, text=True, timeout=60)
+        return found.stdout.split()[0]
+
     def shot(self, name):
         """Saves the window, its frame and title bar as Wine draws them, in
         SHOTS."""
-        found = subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE,
-             "getwindowgeometry", "--shell"],
-            env=self.wine.env, capture_output=True, text=True, check=True,
-            timeout=60)
-        geometry = dict(line.split("=") for line in found.stdout.split())
+        left, top, right, bottom = self.frame
         SHOTS.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", "root", "-crop",
-                        "%(WIDTH)sx%(HEIGHT)s+%(X)s+%(Y)s" % geometry,
+        subprocess.run(["import", "-window", self.desktop_window(), "-crop",
+                        "%dx%d+%d+%d" % (right - left, bottom - top, left,
+                                         top),
                         "+repage", SHOTS / (name + ".png")],
                        env=self.wine.env, check=True, timeout=60)
 
+    def closed(self):
+        """Whether the window is gone."""
+        returncode, output = self.wine.run(
+            DRIVER, "gone", TITLE, environment={"ZARVO_DESKTOP": self.desktop})
+        return returncode == 0
+
     def close(self):
         self.click(CLOSE)
-        assert self.process.wait(timeout=SLOW_START) == 0
+        assert self.closed()
 
 
 @pytest.fixture
 def window(wine, window_ready, places):
-    """Starts the window once a test has set the state it shows; closes it
-    at the end, whatever the test left, and puts back the editor and the
+    """Starts the window once a test has set the state it shows, on a
+    screen of (width, height), 1600x1000 where not given; at the end closes
+    it, whatever the test left, lets a stand-in that hangs go, waits until
+    its desktop has ended with all on it, and puts back the editor and the
     places."""
     before = wine.stored()
+    release = HELPERS + "\\release-%d" % next(wine.output_numbers)
     opened = []
 
-    def open_window():
-        opened.append(Window(wine))
+    def open_window(screen=(1600, 1000), folder=HERE, environment={}):
+        environment = dict(environment, ZARVO_RELEASE=release)
+        opened.append(Window(wine, screen, folder, environment))
         return opened[-1]
     yield open_window
     for shown in opened:
-        if shown.process.poll() is None:
-            shown.close()
+        if shown.process.poll() is None and not shown.closed():
+            shown.drive("close", TITLE)
+            assert shown.closed()
+    wine.host_path(release).write_text("")
+    for shown in opened:
+        assert shown.process.wait(timeout=SLOW_START) == 0
     wine.configure(before)
 
 
-# The filter of C:\Windows\notepad.exe, which another tool's Debugger
-# takes instead of the app.
-TOOLS_FILTER = KEY + "\\1"
+@contextlib.contextmanager
+def screen_dpi(wine, dpi):
+    """The screen's DPI for the programs started meanwhile, as Windows'
+    display settings set it."""
+    key = "HKCU\\Control Panel\\Desktop"
+    wine.reg("add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+             str(dpi), "/f", check=True)
+    try:
+        yield
+    finally:
+        wine.reg("delete", key, "/v", "LogPixels", "/f", check=True)
 
 
-def every_road(wine, launcher):
-    """The launcher in two places and another program in the third; the
-    Notepad app's alias on, another tool's Debugger for one place, and .txt
-    files opened by another program: every row of the Windows 11 group."""
+def a_long_text_value(wine, key, name, length):
+    """Gives |key|'s value |name| a text of |length| characters, longer
+    than reg.exe's command line takes: imported from a file, as regedit
+    writes one."""
+    text = "Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n" \
+        '"%s"="%s"\r\n' % (KEY.replace("HKLM", "HKEY_LOCAL_MACHINE") +
+                           key[len(KEY):], name, "1" * length)
+    path = HELPERS + "\\import-%d.reg" % next(wine.output_numbers)
+    wine.host_path(path).write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
+    wine.reg("import", path, "/reg:64", check=True)
+
+
+def every_row(wine, launcher):
+    """Every row the window can show at once: the launcher in two places
+    and another program in the third; Windows 11's keys with the Notepad
+    app's alias on for System32's place, another tool's Debugger for the
+    Windows folder's, and for SysWOW64's a value that can't be read whole;
+    and .txt files opened by another program."""
     fill(wine, {"notepad": launcher, "System32": launcher,
                 "SysWOW64": b"MZ another program"})
     write_as_windows_11(wine)
     alias(wine).parent.mkdir(parents=True, exist_ok=True)
     alias(wine).write_bytes(b"")
-    wine.reg("delete", TOOLS_FILTER, "/v", "AppExecutionAliasRedirect", "/f",
+    tools_filter = KEY + "\\" + [name for name, path in FILTERS.items()
+                                 if path == "C:\\Windows\\notepad.exe"][0]
+    wine.reg("delete", tools_filter, "/v", "AppExecutionAliasRedirect", "/f",
              "/reg:64", check=True)
-    wine.reg("add", TOOLS_FILTER, "/v", "Debugger", "/d", OTHER_TOOL, "/f",
-             "/reg:64", check=True)
+    add(wine, tools_filter, "Debugger", "/d", OTHER_TOOL)
+    untold_filter = KEY + "\\" + [
+        name for name, path in FILTERS.items()
+        if path == "C:\\Windows\\SysWOW64\\notepad.exe"][0]
+    a_long_text_value(wine, untold_filter, "AppExecutionAliasRedirect", 40000)
     for view in wine.class_views():
         wine.reg("add", TEXT_CLASS + "\\shell\\open\\command", "/ve", "/d",
                  '"C:\\Tools\\other editor.exe" "%1"', "/f", *view,
@@ -216,8 +298,9 @@ def every_road(wine, launcher):
 
 @pytest.fixture
 def roads(wine, window_ready):
-    """Lets a test lay every road of every_road; removes them afterwards."""
-    yield lambda: every_road(wine, window_ready)
+    """Lets a test lay the roads of every_row, or its own; removes them
+    afterwards."""
+    yield lambda: every_row(wine, window_ready)
     wine.reg("delete", KEY, "/f", "/reg:64")
     for view in wine.class_views():
         wine.reg("delete", TEXT_CLASS, "/f", *view)
@@ -233,88 +316,215 @@ def inside(a, b):
     return b[0] <= a[0] and b[1] <= a[1] and a[2] <= b[2] and a[3] <= b[3]
 
 
-STATES = {
-    # Wine's own Notepad in the places, no editor: as a user first finds it.
-    "first start": lambda wine, launcher: wine.configure(None),
-    "all well": lambda wine, launcher: (
-        wine.configure(RECORDER),
-        fill(wine, {place: launcher for place in PLACES})),
-    "every road": lambda wine, launcher: (
-        wine.configure(RECORDER), every_road(wine, launcher)),
-}
-
-
-@pytest.fixture(params=[96, 144])
-def dpi(wine, request):
-    """The screen's DPI for the programs a test starts, as Windows' display
-    settings set it; as before afterwards."""
-    key = "HKCU\\Control Panel\\Desktop"
-    wine.reg("add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
-             str(request.param), "/f", check=True)
-    yield request.param
-    wine.reg("delete", key, "/v", "LogPixels", "/f", check=True)
-
-
-@pytest.mark.parametrize("state", STATES)
-def test_shows_each_state_aligned_and_whole(wine, window, roads,
-                                           window_ready, state, dpi):
-    STATES[state](wine, window_ready)
-    shown = window()
-    controls = shown.controls()
-    assert shown.dpi == dpi
-    shown.shot("setup-%s-%d-dpi" % (state.replace(" ", "-"), dpi))
+def check_laid_out(shown, controls):
+    """Every control shown lies in the client area, none over another, and
+    its text fits it."""
     seen = [c for c in controls.values() if c.visible]
     width, height = shown.client[2:]
-    for control in seen + shown.groups:
+    for control in seen:
         assert inside(control.rect, [0, 0, width, height]), control
         assert not control.fits.startswith("no"), control
     for i, control in enumerate(seen):
         for other in seen[i + 1:]:
             assert not overlap(control.rect, other.rect), (control, other)
-    for i, group in enumerate(shown.groups):
-        for other in shown.groups[i + 1:]:
-            assert not overlap(group.rect, other.rect), (group, other)
-    # Each control but the line under the groups and Close lies in a group.
-    for control in seen:
-        if control.id not in (STATUS, CLOSE):
-            assert any(inside(control.rect, group.rect)
-                       for group in shown.groups), control
-    rows = {row for row in range(6) if ROW_TEXT + row in controls and
-            controls[ROW_TEXT + row].visible}
-    assert controls[ALL_WELL].visible == (rows == set())
-    assert rows == {"first start": {FEATURE}, "all well": set(),
-                    "every road": {ALIAS, DEBUGGER, TEXT_FILES,
-                                   FEATURE}}[state]
-    if state == "all well":
-        assert controls[ALL_WELL].text == \
-            "Nothing else takes Notepad's starts: Windows starts what lies " \
-            "in its places."
-        assert controls[EDITOR].text == "ZarvoPath: %s\nIt names an " \
-            "existing program." % RECORDER
-        assert not controls[INSTALL].enabled and controls[UNINSTALL].enabled
-        assert controls[PLACES_NOTE].text.startswith(
-            "Every place holds this launcher.")
-    if state == "every road":
-        assert OTHER_TOOL in controls[ROW_TEXT + DEBUGGER].text
-        assert controls[ROW_BUTTON + APP].visible
+
+
+# The screens users have: (width, height, DPI), Windows' default scale for
+# the larger ones among them.
+SCREENS = [(1280, 720, 96), (1366, 768, 96), (1920, 1080, 120),
+           (1920, 1080, 144), (2560, 1440, 192)]
+
+
+@pytest.mark.parametrize("width, height, dpi", SCREENS,
+                         ids=["%dx%d at %d DPI" % screen
+                              for screen in SCREENS])
+def test_fits_each_screen_with_every_row(wine, window, roads, window_ready,
+                                         width, height, dpi):
+    """With every row the window can show, the whole window lies on the
+    monitor's work area and above a taskbar where Windows 11 has one, and
+    every row is whole: nothing needs a scroll to read the state."""
+    wine.configure(RECORDER)
+    roads()
+    with screen_dpi(wine, dpi):
+        shown = window(screen=(width, height))
+        controls = shown.controls()
+        assert shown.dpi == dpi
+        assert shown.monitor == [0, 0, width, height]
+        shown.shot("setup-every-row-%dx%d-%d-dpi" % (width, height, dpi))
+        assert set(shown.rows()) == {EDITOR, PLACES_ROW, ALIAS, DEBUGGER,
+                                     UNTOLD, TEXT_FILES, FEATURE}
+        assert inside(shown.frame, shown.work), (shown.frame, shown.work)
+        assert shown.frame[3] <= height - TASKBAR * dpi // 96, shown.frame
+        check_laid_out(shown, controls)
+        # The untold road has nothing to press.
+        assert ROW_BUTTON + UNTOLD not in controls or \
+            not controls[ROW_BUTTON + UNTOLD].visible
+        assert controls[ROW_BUTTON + DEBUGGER].enabled
+        shown.close()
+
+
+def test_a_smaller_window_cuts_nothing(wine, window, roads):
+    """Made as small as it goes, the window keeps every row whole; the
+    details scroll."""
+    wine.configure(RECORDER)
+    roads()
+    shown = window()
+    # As a user drags the corner far up and to the left: Windows keeps the
+    # window as large as it says it must be.
+    shown.drive("size", TITLE, "100", "100")
+    controls = shown.controls()
+    assert shown.frame[2] - shown.frame[0] < 640
+    check_laid_out(shown, controls)
+    assert set(shown.rows()) == {EDITOR, PLACES_ROW, ALIAS, DEBUGGER, UNTOLD,
+                                 TEXT_FILES, FEATURE}
+    shown.shot("setup-every-row-smallest")
+    shown.close()
+
+
+def put(wine, launcher, held):
+    """Fills the places as |held| says: "launcher", "older", "other" or
+    None."""
+    data = {"launcher": launcher, "older": older_launcher(launcher),
+            "other": b"MZ another program", None: None}
+    fill(wine, {place: data[what] for place, what in held.items()})
+
+
+def a_folder_in_a_place(wine, launcher):
+    put(wine, launcher, {"notepad": "launcher", "System32": "launcher",
+                         "SysWOW64": None})
+    wine.host_path(PLACES["SysWOW64"]).mkdir()
+
+
+LAUNCHER_EVERYWHERE = {place: "launcher" for place in PLACES}
+FREE = {place: None for place in PLACES}
+
+# Each state: what it sets up, from the launcher's bytes; the rows and their
+# sentences; the places' button, its text and whether it may be pressed.
+STATES = {
+    # Wine's own Notepad in the places, no editor: as a user first finds
+    # it.
+    "first start": (
+        lambda wine, launcher: wine.configure(None),
+        {EDITOR: "No editor is set for you yet.",
+         PLACES_ROW: "Another program is in one of Notepad's places.",
+         FEATURE: "Windows' own Notepad may be in one of its places: remove "
+                  "it in Optional features.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Put in place", False)),
+    "all well": (
+        lambda wine, launcher: (wine.configure(RECORDER),
+                                put(wine, launcher, LAUNCHER_EVERYWHERE)),
+        {EDITOR: "Files open in recorder.exe.",
+         PLACES_ROW: "The launcher is in all of Notepad's places.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Take out", True)),
+    "free places": (
+        lambda wine, launcher: (wine.configure(RECORDER),
+                                put(wine, launcher, FREE)),
+        {EDITOR: "Files open in recorder.exe.",
+         PLACES_ROW: "The launcher is not in Notepad's places yet.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Put in place", True)),
+    # Not "all": a launcher of another version is to be replaced.
+    "a launcher of another version": (
+        lambda wine, launcher: (wine.configure(RECORDER), put(
+            wine, launcher, {"notepad": "older", "System32": "launcher",
+                             "SysWOW64": "launcher"})),
+        {EDITOR: "Files open in recorder.exe.",
+         PLACES_ROW: "A launcher of another version is in Notepad's places.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Put in place", True)),
+    # Nothing to put in place over another program, and the launcher in
+    # the others can be taken out.
+    "another program beside the launcher": (
+        lambda wine, launcher: (wine.configure(RECORDER), put(
+            wine, launcher, {"notepad": "launcher", "System32": "other",
+                             "SysWOW64": "launcher"})),
+        {EDITOR: "Files open in recorder.exe.",
+         PLACES_ROW: "Another program is in one of Notepad's places.",
+         FEATURE: "Windows' own Notepad may be in one of its places: remove "
+                  "it in Optional features.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Take out", True)),
+    # A folder is no program: no row of Notepad's file for it.
+    "a folder in a place": (
+        lambda wine, launcher: (wine.configure(RECORDER),
+                                a_folder_in_a_place(wine, launcher)),
+        {EDITOR: "Files open in recorder.exe.",
+         PLACES_ROW: "A folder is in one of Notepad's places.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Take out", True)),
+    # The release's own window is no editor.
+    "its own window as the editor": (
+        lambda wine, launcher: (wine.configure(SETUP),
+                                put(wine, launcher, FREE)),
+        {EDITOR: "The editor set, zarvo-setup.exe, is Zarvo Launcher's own, "
+                 "no editor.",
+         PLACES_ROW: "The launcher is not in Notepad's places yet.",
+         ALL_WELL: "Nothing else takes Notepad's starts."},
+        ("&Put in place", True)),
+}
+
+
+@pytest.mark.parametrize("state", STATES)
+def test_shows_each_state_in_a_row_and_its_one_step(wine, window, roads,
+                                                    window_ready, state):
+    setup, rows, button = STATES[state]
+    setup(wine, window_ready)
+    with wine.text_files_open_with(None):
+        shown = window()
+        controls = shown.controls()
+    shown.shot("setup-%s" % state.replace(" ", "-"))
+    assert shown.rows() == rows
+    places_button = controls[ROW_BUTTON + PLACES_ROW]
+    assert (places_button.text, places_button.enabled) == button
+    check_laid_out(shown, controls)
+    # Each row's icon beside it, and a button only where there is a step.
+    for row in ROWS:
+        assert controls[ROW_ICON + row].visible == (row in rows), row
+        button = controls.get(ROW_BUTTON + row)
+        assert (button is not None and button.visible) == (
+            row in rows and row not in (UNTOLD, ALL_WELL)), row
+    shown.close()
+
+
+def test_says_why_it_cannot_change_the_places_without_its_checker(
+        wine, window, window_ready):
+    wine.configure(RECORDER)
+    put(wine, window_ready, FREE)
+    shown = window(folder=WITHOUT_CHECKER)
+    controls = shown.controls()
+    assert controls[ROW_TEXT + PLACES_ROW].text == \
+        "zarvo-check.exe must be beside zarvo-setup.exe to change Notepad's " \
+        "places."
+    assert not controls[ROW_BUTTON + PLACES_ROW].enabled
     shown.close()
 
 
 def choose(shown, path):
-    shown.click(CHOOSE)
+    shown.click(ROW_BUTTON + EDITOR)
     shown.drive("open", OPEN_TITLE, path)
     shown.drive("gone", OPEN_TITLE)
+
+
+def stored_bytes(wine):
+    returncode, output = wine.run(ASKER, "stored")
+    assert returncode == 0, output
+    return output.strip()
 
 
 def test_stores_the_editor_chosen_in_the_open_dialog(wine, window):
     wine.configure(None)
     shown = window()
     choose(shown, RECORDER)
-    said = shown.wait_for(EDITOR, lambda text: "Stored" in text)
+    said = shown.wait_for(DETAILS, lambda text: "Stored" in text)
     assert wine.stored() == RECORDER
-    assert said == "ZarvoPath: %s\nIt names an existing program.\n" \
+    # A REG_SZ, its NUL counted in.
+    assert stored_bytes(wine) == "type 1 size %d" % (2 * (len(RECORDER) + 1))
+    assert said == "ZarvoPath: %s\nIt names an existing program.\n\n" \
         "Stored in HKCU\\Software\\Zarvo, ZarvoPath: %s" % (RECORDER,
                                                            RECORDER)
+    assert shown.rows()[EDITOR] == "Files open in recorder.exe."
     shown.shot("setup-editor-stored")
     shown.close()
 
@@ -323,67 +533,119 @@ def test_stores_the_editor_chosen_in_the_open_dialog(wine, window):
     (LAUNCHER, "that is this launcher, not an editor: it would start "
                "itself"),
     (NO_PROGRAM, "that is no program that Windows can start"),
+    (SETUP, "that is a program of Zarvo Launcher's own, not an editor"),
 ])
 def test_a_refused_editor_is_said_and_the_old_one_kept(wine, window, path,
                                                        refusal):
     wine.configure(RECORDER)
     shown = window()
     choose(shown, path)
-    said = shown.wait_for(EDITOR, lambda text: "Not stored" in text)
+    said = shown.wait_for(DETAILS, lambda text: "Not stored" in text)
     assert said.endswith("\nNot stored: %s: %s; ZarvoPath is unchanged."
                          % (path, refusal))
     assert said.startswith("ZarvoPath: " + RECORDER + "\n")
     assert wine.stored() == RECORDER
+    # Once ZarvoPath holds another value, the refusal no longer stands.
+    wine.configure(NO_PROGRAM)
+    shown.drive("activate", TITLE)
+    shown.wait_for(DETAILS, lambda text: text.startswith(
+        "ZarvoPath: " + NO_PROGRAM) and "Not stored" not in text)
+    shown.close()
+
+
+def test_stores_the_editors_switches_behind_its_quoted_path(wine, window):
+    wine.configure(RECORDER)
+    shown = window()
+    shown.drive("type", TITLE, str(SWITCHES), "-n --no-restore")
+    shown.click(STORE_SWITCHES)
+    said = shown.wait_for(DETAILS, lambda text: "Stored" in text)
+    value = '"%s" -n --no-restore' % RECORDER
+    assert wine.stored() == value
+    assert said.startswith("ZarvoPath: %s\nIt starts the editor with these "
+                           "switches behind its path: -n --no-restore\nIt "
+                           "names an existing program." % value), said
+    assert shown.text(SWITCHES) == "-n --no-restore"
+    # A double quote in them is refused, and the value kept.
+    shown.drive("type", TITLE, str(SWITCHES), '--config="a b"')
+    shown.click(STORE_SWITCHES)
+    said = shown.wait_for(DETAILS, lambda text: "Not stored" in text)
+    assert said.endswith("Not stored: %s: switches can't hold a double "
+                         "quote; ZarvoPath is unchanged." % RECORDER), said
+    assert wine.stored() == value
     shown.close()
 
 
 def ran(text):
-    return text != "" and not text.endswith("...")
+    return "What the last step said:" in text and \
+        not text.endswith("...")
 
 
-def test_puts_in_place_and_takes_out_as_the_scripts_do(wine, window,
-                                                       window_ready):
+def test_puts_in_place_and_takes_out_in_its_own_words(wine, window,
+                                                      window_ready):
     launcher = window_ready
     wine.configure(RECORDER)
     fill(wine, {place: None for place in PLACES})
     shown = window()
-    assert shown.controls()[INSTALL].enabled
-    shown.click(INSTALL)
-    installed = shown.wait_for(RUN, ran)
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    installed = shown.wait_for(DETAILS, ran)
     by_window = holding(wine)
     assert by_window == {place: launcher for place in PLACES}
-    shown.wait_for(PLACES_NOTE,
-                   lambda text: text.startswith("Every place holds"))
+    assert installed.endswith("What the last step said:\n"
+                              "Zarvo Launcher is in Notepad's places:\n" +
+                              "".join("    %s: this launcher, put there "
+                                      "now\n" % PLACES[place]
+                                      for place in PLACES)[:-1]), installed
+    assert shown.rows()[PLACES_ROW] == \
+        "The launcher is in all of Notepad's places."
     shown.shot("setup-put-in-place")
-    shown.click(UNINSTALL)
-    taken_out = shown.wait_for(RUN, lambda text: ran(text) and
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    taken_out = shown.wait_for(DETAILS, lambda text: ran(text) and
                                text != installed)
     assert holding(wine) == {place: None for place in PLACES}
+    for said in (installed, taken_out):
+        assert "install" not in said and ".cmd" not in said, said
     shown.close()
 
-    # The scripts, from the same state, leave the places as the window did
-    # and say the same lines.
-    for script, said, after in (("install", installed, by_window),
-                                ("uninstall", taken_out,
-                                 {place: None for place in PLACES})):
-        code, output, errors = run_in_cmd(
-            wine, '"%s\\%s.cmd"' % (FOLDER, script))
+    # The scripts, from the same state, leave the places as the window
+    # did.
+    for script, after in ((INSTALL, by_window),
+                          (UNINSTALL, {place: None for place in PLACES})):
+        code, output, errors = run_in_cmd(wine, '"%s"' % script)
         assert (code, errors) == (0, [])
-        assert said.split("\n") == [line.replace(FOLDER, HERE)
-                                    for line in output]
         assert holding(wine) == after
 
 
-@pytest.mark.parametrize("button, uri, page", [
-    (ROW_BUTTON + ALIAS, "ms-settings:advanced-apps",
-     "App execution aliases"),
-    (ROW_BUTTON + APP, "ms-settings:appsfeatures", "Installed apps"),
-    (ROW_BUTTON + TEXT_FILES, "ms-settings:defaultapps", "Default apps"),
-    (ROW_BUTTON + FEATURE, "ms-settings:optionalfeatures",
-     "Optional features"),
+def test_marks_only_the_place_where_the_step_stopped(wine, window,
+                                                     window_ready):
+    wine.configure(RECORDER)
+    fill(wine, {place: window_ready for place in PLACES})
+    shown = window()
+    let_go = hold(wine, PLACES["System32"], "read")
+    try:
+        shown.click(ROW_BUTTON + PLACES_ROW)
+        said = shown.wait_for(DETAILS, ran)
+    finally:
+        let_go()
+    lines = said.split("\n")
+    assert lines[:4] == [
+        "%s: this launcher" % PLACES["notepad"],
+        "%s: this launcher" % PLACES["System32"],
+        "    The last step stopped here (Windows error 32).",
+        "%s: this launcher" % PLACES["SysWOW64"]], said
+    assert "Another program holds the file open (Windows error 32): close " \
+        "it, and press Take out again." in said, said
+    assert ".cmd" not in said
+    assert holding(wine) == {place: window_ready for place in PLACES}
+    shown.close()
+
+
+@pytest.mark.parametrize("row, uri, page", [
+    (ALIAS, "ms-settings:advanced-apps", "App execution aliases"),
+    (TEXT_FILES, "ms-settings:defaultapps", "Default apps"),
+    (FEATURE, "ms-settings:optionalfeatures", "Optional features"),
 ])
-def test_each_settings_button_opens_its_page(wine, window, roads, button,
-                                             uri, page):
+def test_each_settings_button_opens_its_page(wine, window, roads, row, uri,
+                                             page):
     """A handler for ms-settings:, as Windows has one, is the recorder, in
     each view of the classes the window may read."""
     wine.configure(RECORDER)
@@ -396,7 +658,7 @@ def test_each_settings_button_opens_its_page(wine, window, roads, button,
                  '"%s" "%%1"' % RECORDER, "/f", *view, check=True)
     try:
         shown = window()
-        shown.click(button)
+        shown.click(ROW_BUTTON + row)
         record = wine.record()
         shown.wait_for(STATUS, lambda text: text != "")
     finally:
@@ -412,33 +674,61 @@ def test_copies_the_command_that_removes_another_tools_debugger(
         wine, window, roads):
     wine.configure(RECORDER)
     roads()
+    tools_filter = KEY + "\\1"
     shown = window()
     shown.click(ROW_BUTTON + DEBUGGER)
     shown.wait_for(STATUS, lambda text: text.startswith("Copied."))
     assert unescaped(shown.drive("clipboard", TITLE)) == \
-        'reg delete "%s" /v Debugger /reg:64 /f\r\n' % TOOLS_FILTER
+        'reg delete "%s" /v Debugger /reg:64 /f\r\n' % tools_filter
+    # Once that Debugger is gone, "Copied" no longer stands.
+    wine.reg("delete", tools_filter, "/v", "Debugger", "/f", "/reg:64",
+             check=True)
+    shown.drive("activate", TITLE)
+    shown.wait_for(STATUS, lambda text: text == "")
     shown.close()
 
 
-def test_reads_the_state_again_when_activated(wine, window):
+def test_copies_no_command_that_cmd_would_change(wine, window, roads):
+    wine.configure(RECORDER)
+    write_as_windows_11(wine)
+    add(wine, KEY + "\\a!b!", "FilterFullPath", "/d",
+        "C:\\Windows\\notepad.exe")
+    add(wine, KEY + "\\a!b!", "Debugger", "/d", OTHER_TOOL)
+    wine.reg("delete", KEY + "\\1", "/f", "/reg:64", check=True)
+    shown = window()
+    controls = shown.controls()
+    assert controls[ROW_TEXT + DEBUGGER].visible
+    assert not controls[ROW_BUTTON + DEBUGGER].enabled
+    assert "Registry Editor" in shown.details(DEBUGGER)
+    shown.close()
+
+
+def test_reads_the_state_again_when_activated_and_then_alone(wine, window):
     wine.configure(None)
     shown = window()
-    assert shown.text(EDITOR).startswith("ZarvoPath is not set")
+    assert shown.rows()[EDITOR] == "No editor is set for you yet."
     wine.configure(RECORDER)
+    # Left for another window: nothing is read.
+    assert shown.drive("deactivate", TITLE, str(ROW_TEXT + EDITOR)) == \
+        "No editor is set for you yet.\n"
     shown.drive("activate", TITLE)
-    shown.wait_for(EDITOR, lambda text: text.startswith(
-        "ZarvoPath: " + RECORDER))
+    shown.wait_for(ROW_TEXT + EDITOR,
+                   lambda text: text == "Files open in recorder.exe.")
     shown.close()
 
 
-@pytest.mark.parametrize("key", [pytest.param(27, id="Esc"),
-                                 pytest.param(13, id="Enter")])
-def test_a_key_closes_the_window(wine, window, key):
-    """Esc, as in any dialog; Enter, as Close is the default button and the
-    focus starts in a box that takes no Enter of its own."""
+@pytest.mark.parametrize("how", [
+    pytest.param(("key", TITLE, "27"), id="Esc"),
+    pytest.param(("key", TITLE, "13"), id="Enter"),
+    pytest.param(("alt", TITLE, "F4"), id="Alt+F4"),
+    pytest.param(("close", TITLE), id="the title bar's close"),
+])
+def test_closes_as_any_window_does(wine, window, how):
+    """Enter as Close is the default button, and the focus starts on the
+    rows, which take no Enter of their own."""
     shown = window()
-    shown.drive("key", TITLE, str(key))
-    assert shown.process.wait(timeout=SLOW_START) == 0
+    shown.drive(*how)
+    assert shown.closed()
 
 
 def test_alt_and_an_underlined_letter_presses_its_button(wine, window):
@@ -449,7 +739,6 @@ def test_alt_and_an_underlined_letter_presses_its_button(wine, window):
     shown.drive("alt", TITLE, "c")
     shown.drive("key", OPEN_TITLE, "27")
     shown.drive("gone", OPEN_TITLE)
-    assert shown.text(EDITOR).startswith("ZarvoPath: " + RECORDER + "\n")
     assert wine.stored() == RECORDER
     shown.close()
 
@@ -458,9 +747,119 @@ def test_takes_a_real_click(wine, window):
     """xdotool moves the display's pointer and presses its button, as a
     hand on a mouse does: Close, clicked so, closes the window."""
     shown = window()
+    found = subprocess.run(
+        ["xdotool", "getwindowgeometry", "--shell", shown.desktop_window()],
+        env=wine.env, capture_output=True, text=True, check=True, timeout=60)
+    desktop = dict(line.split("=") for line in found.stdout.split())
     left, top = shown.client[:2]
     rect = shown.controls()[CLOSE].rect
-    x, y = left + (rect[0] + rect[2]) // 2, top + (rect[1] + rect[3]) // 2
+    x = int(desktop["X"]) + left + (rect[0] + rect[2]) // 2
+    y = int(desktop["Y"]) + top + (rect[1] + rect[3]) // 2
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
                     "click", "1"], env=wine.env, check=True, timeout=60)
-    assert shown.process.wait(timeout=SLOW_START) == 0
+    assert shown.closed()
+
+
+@pytest.fixture
+def stand_in(wine, window, window_ready):
+    """The window beside a stand-in for zarvo-check.exe of the kind given,
+    the places free and the editor set."""
+    wine.configure(RECORDER)
+    fill(wine, {place: None for place in PLACES})
+    return lambda kind: window(folder=STAND_INS,
+                               environment={"ZARVO_STAND_IN": kind})
+
+
+def test_closes_during_a_run_that_hangs_and_says_it_is_still_going(
+        wine, stand_in):
+    """A run that never ends: the state is not read again meanwhile, the
+    run is said to be still going once it has taken long, and Close closes
+    the window all the same."""
+    shown = stand_in("hangs")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    shown.wait_for(DETAILS, lambda text: text.endswith(
+        "Putting the launcher in place..."))
+    controls = shown.controls()
+    assert not controls[ROW_BUTTON + PLACES_ROW].enabled
+    wine.configure(None)
+    shown.drive("activate", TITLE)
+    assert shown.rows()[EDITOR] == "Files open in recorder.exe."
+    said = shown.wait_for(STATUS, lambda text: "still going" in text)
+    assert said.startswith("Put in place is still going after 20 seconds")
+    shown.close()
+
+
+def test_a_run_that_says_nothing_is_said_to_have_said_nothing(wine,
+                                                              stand_in):
+    shown = stand_in("silent")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, ran)
+    assert said.endswith(
+        "What the last step said:\nzarvo-check.exe ended with exit code 0 "
+        "and did not say what it did in each place, so the step may not "
+        "have been taken. Notepad's places are shown above as they are "
+        "now."), said
+    shown.close()
+
+
+def test_believes_only_the_checker_it_started(wine, stand_in):
+    """The stand-in's child connects to the pipe first, and writes that all
+    is well and that a place stopped the step: none of it is shown or
+    taken."""
+    shown = stand_in("impostor")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, ran)
+    assert "Every place holds" not in said
+    assert "stopped here" not in said
+    assert said.endswith(
+        "What the last step said:\nAnother program connected to the step's "
+        "pipe before zarvo-check.exe: what it wrote is not shown, and what "
+        "the step did can't be told. Notepad's places are shown above as "
+        "they are now."), said
+    assert shown.rows()[PLACES_ROW] == \
+        "The launcher is not in Notepad's places yet."
+    shown.close()
+
+
+def test_a_run_that_refuses_is_no_failure(wine, stand_in):
+    shown = stand_in("refuses")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, ran)
+    assert said.endswith("What the last step said:\nA stand-in refused: "
+                         "nothing was changed."), said
+    shown.close()
+
+
+def test_a_run_that_crashes_is_said_with_its_status_code(wine, window):
+    wine.configure(RECORDER)
+    fill(wine, {place: None for place in PLACES})
+    shown = window(folder=CRASHES, environment={"ZARVO_EXIT_CODE": "C0000005"})
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, ran)
+    assert "zarvo-check.exe ended with exit code 0xC0000005, so what it did " \
+        "can't be told." in said, said
+    shown.close()
+
+
+def test_makes_its_pipe_one_of_a_kind(wine, window, window_ready):
+    """Wine's trace of the call: the pipe is inbound, the first and only
+    instance of its name, which is random, and refuses remote clients."""
+    wine.configure(RECORDER)
+    fill(wine, {place: None for place in PLACES})
+    shown = window(environment={"WINEDEBUG": "-all,trace+sync"})
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    shown.wait_for(DETAILS, ran)
+    shown.close()
+    made = [line for line in shown.process.output.read_text(
+        errors="replace").splitlines()
+        if "CreateNamedPipeW" in line and "zarvo-setup-" in line]
+    assert len(made) == 1, made
+    name, open_mode, pipe_mode, instances = re.search(
+        r'\(L"(.*?)", (0x[0-9a-f]+), (0x[0-9a-f]+), (\d+),', made[0]).groups()
+    assert re.fullmatch(r"\\\\\\\\.\\\\pipe\\\\zarvo-setup-[0-9a-f]{32}",
+                        name), name
+    # PIPE_ACCESS_INBOUND, FILE_FLAG_FIRST_PIPE_INSTANCE, overlapped.
+    assert int(open_mode, 16) == 0x40080001
+    # PIPE_REJECT_REMOTE_CLIENTS.
+    assert int(pipe_mode, 16) & 0x8
+    assert instances == "1"
