@@ -55,4 +55,46 @@ TEST(LineTest, ControlCharactersAreShown) {
             lines.output);
 }
 
+// Each piece goes to its sink with what it is: a console lays them out as
+// lines, a detail and what goes on with it indented, on the output that
+// the paragraph they go on with is on.
+TEST(LineTest, EachPieceIsHandedOnWithItsKind) {
+  LineRecord& lines = ResetLineRecord();
+  Say("Notepad's places:");
+  SayDetail("", L"C:\\Windows\\notepad.exe", ": nothing");
+  Complain("install: it failed,");
+  GoOn("and more of why.");
+  Say("Note: a note.");
+  SayDetail("What to do,");
+  GoOn("on a second line.");
+  Begin(kCommand);
+  AppendText("reg delete x");
+  EndLine();
+  Begin(kDetail, true);
+  AppendText("a place that failed");
+  EndLine();
+  const struct {
+    PieceKind kind;
+    bool error;
+    bool indented;
+  } kPieces[] = {{kParagraph, false, false}, {kDetail, false, true},
+                 {kParagraph, true, false},  {kGoesOn, true, false},
+                 {kParagraph, false, false}, {kDetail, false, true},
+                 {kGoesOn, false, true},     {kCommand, false, false},
+                 {kDetail, true, true}};
+  ASSERT_EQ(sizeof kPieces / sizeof kPieces[0], lines.pieces.size());
+  for (size_t i = 0; i < lines.pieces.size(); ++i) {
+    EXPECT_EQ(kPieces[i].kind, lines.pieces[i].kind) << i;
+    EXPECT_EQ(kPieces[i].error, lines.pieces[i].error) << i;
+    EXPECT_EQ(kPieces[i].indented, lines.pieces[i].indented) << i;
+  }
+  EXPECT_EQ((Lines{"Notepad's places:", "  C:\\Windows\\notepad.exe: nothing",
+                   "Note: a note.", "  What to do,", "  on a second line.",
+                   "reg delete x"}),
+            lines.output);
+  EXPECT_EQ((Lines{"install: it failed,", "and more of why.",
+                   "  a place that failed"}),
+            lines.errors);
+}
+
 }  // namespace

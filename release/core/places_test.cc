@@ -371,6 +371,75 @@ TEST(InstallTest, SaysWhyAStepFailed) {
   }
 }
 
+// What a run says in the set-up window's words: of the window's steps,
+// never of the scripts' (install: in front, "run install.cmd again",
+// "right-click"), whichever step fails, whatever blocks it.
+TEST(WindowFaceTest, ARunSpeaksTheWindowsWords) {
+  const auto console_words = [](const Lines& said) {
+    for (const std::string& line : said) {
+      for (const char* word : {"install: ", "uninstall: ", "run install",
+                               "run uninstall", "install.cmd never",
+                               "right-click", "install.cmd again"}) {
+        if (line.find(word) != std::string::npos)
+          return line;
+      }
+    }
+    return std::string();
+  };
+  for (bool install : {true, false}) {
+    const auto run = [install] {
+      return install ? InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
+                                       kWindowFace)
+                     : UninstallLauncher(g_places, kMostPlaces, NULL,
+                                         kWindowFace);
+    };
+    FailEachStepInTurn(
+        [install] {
+          ResetWith(install ? std::vector<std::string>{kOlder, "", ""}
+                            : std::vector<std::string>{kThis, kOlder, ""});
+          GetFakeFileSystem().runs_as_administrator = false;
+        },
+        run,
+        [&](int, const Names&, const std::string& failed) {
+          EXPECT_EQ("", console_words(lines.errors)) << failed;
+          EXPECT_EQ("", console_words(lines.output)) << failed;
+        });
+  }
+  ResetWith({kNotepad, "", ""});
+  EXPECT_EQ(1, InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
+                               kWindowFace));
+  EXPECT_EQ((Lines{"C:\\Windows\\notepad.exe holds another program, such as "
+                   "Windows' own",
+                   "Notepad, which Put in place never replaces.",
+                   "Nothing was changed.",
+                   "On Windows 10 version 2004 and later, and on Windows 11, "
+                   "remove",
+                   "Notepad in Settings > System > Optional features (Settings "
+                   ">",
+                   "Apps > Optional features before Windows 11 version 24H2), "
+                   "which",
+                   "frees its places, and press Put in place again. On older "
+                   "Windows,",
+                   "follow \"Putting notepad.exe in place by hand\" in "
+                   "README.txt."}),
+            lines.errors);
+  FakeFileSystem& fake = ResetWith({kOlder, "", ""});
+  fake.locked_elsewhere = true;
+  EXPECT_EQ(1, UninstallLauncher(g_places, kMostPlaces, NULL, kWindowFace));
+  EXPECT_EQ(Lines{"Another Put in place or Take out, or install.cmd or "
+                  "uninstall.cmd, is still running, so nothing was changed."},
+            lines.errors);
+  ResetWith({"", "", ""});
+  GetFakeFileSystem().unwritable_folders.insert(kFolders[1]);
+  GetFakeFileSystem().runs_as_administrator = false;
+  EXPECT_EQ(1, InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
+                               kWindowFace));
+  EXPECT_EQ("Windows' folders need administrator rights, which this step did "
+            "not have: press Put in place again, and allow it at Windows' "
+            "prompt.",
+            lines.errors.back());
+}
+
 // As a launcher copied in by hand may be: renamed and removed all the same,
 // and the launcher put in its place is not read-only.
 TEST(InstallTest, AReadOnlyLauncherIsReplacedAndRemoved) {
