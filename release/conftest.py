@@ -9,7 +9,8 @@ from pathlib import Path
 
 import pytest
 
-from release.wine.unpacked import FOLDER, release_build, unpack
+from release.wine.unpacked import FOLDER, app_kept, release_build, unpack
+from testing.places import places_kept
 from testing.prefix import BUILDS, ROOT
 
 
@@ -51,3 +52,12 @@ def launcher_bytes(wine, packed):
     gives the bytes of its notepad.exe."""
     unpack(wine, packed[0])
     return wine.host_path(FOLDER + "\\notepad.exe").read_bytes()
+
+
+@pytest.fixture
+def places(wine):
+    """Lets a test fill Notepad's places as it likes, and install the
+    release as an app; puts back what the places held, and takes away what
+    the app left."""
+    with places_kept(wine), app_kept(wine):
+        yield

@@ -53,15 +53,21 @@
 //     0  stored
 //     1  not stored
 //
-//   zarvo-check.exe install LAUNCHER [PIPE]
-//     puts LAUNCHER, which must be this launcher, in Notepad's places, as
-//     one step (places.h); 0 when every place holds it, else 1. Once it
-//     does, says each road into a place that still bypasses it, and when
-//     no editor is set.
+//   zarvo-check.exe install LAUNCHER [PIPE [nosignin]]
+//     installs the release whose launcher LAUNCHER is, its other files
+//     beside it, as one step (app.h): LAUNCHER, which must be this
+//     launcher, in Notepad's places (places.h), the release's files in its
+//     home under Program Files, its entry in Installed apps and its
+//     shortcut in the Start menu; and the check at this user's sign-in,
+//     unless nosignin. 0 when all is done, else 1. Once it is, says each
+//     road into a place that still bypasses the launcher, and when no
+//     editor is set.
 //
 //   zarvo-check.exe uninstall [PIPE]
-//     takes a launcher of this project out of each place, as one step; 0
-//     when no place holds one any more, else 1.
+//     uninstalls the release, as one step: takes a launcher of this
+//     project out of each place, then removes the release's shortcut, its
+//     files and home, the check at sign-in, and its entry; 0 when all is
+//     done, else 1.
 //
 //   With PIPE, the set-up window's pipe (run_pipe.h), install and uninstall
 //   say what they say there, and each place's outcome.
@@ -92,6 +98,7 @@
 
 #include "command/command.h"
 #include "release/check/console_sink.h"
+#include "release/core/app.h"
 #include "release/core/editor_words.h"
 #include "release/core/files.h"
 #include "release/core/line.h"
@@ -117,7 +124,7 @@ void SayPlacesNotFound(const char* prefix) {
 int Check(int argc, wchar_t** argv) {
   if (argc == 4 && EqualWide(argv[1], L"file"))
     return ClassifyFile(argv[2], argv[3]);
-  bool install = (argc == 3 || argc == 4) && EqualWide(argv[1], L"install");
+  bool install = argc >= 3 && argc <= 5 && EqualWide(argv[1], L"install");
   if (install || ((argc == 2 || argc == 3) &&
                   EqualWide(argv[1], L"uninstall"))) {
     // Started by the set-up window, it says its lines there, in the
@@ -136,11 +143,15 @@ int Check(int argc, wchar_t** argv) {
     }
     PlaceOutcome outcomes[kMostPlaces];
     if (!install) {
-      int code = UninstallLauncher(places, count, outcomes, face);
+      int code = UninstallApp(places, count, outcomes, face);
       SendOutcomes(outcomes, count);
       return code;
     }
-    int code = InstallLauncher(argv[2], places, count, outcomes, face);
+    // The check at sign-in, unless the window was told not to have it.
+    bool sign_in = !(argc == 5 && EqualWide(argv[4], L"nosignin"));
+    if (argc == 5 && sign_in)
+      return kWrongUse;
+    int code = InstallApp(argv[2], places, count, outcomes, face, sign_in);
     SendOutcomes(outcomes, count);
     // The window shows the roads, and the editor, in rows of their own.
     if (code != 0 || face == kWindowFace)

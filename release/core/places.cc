@@ -37,17 +37,6 @@ enum Beside {
 const int kFresh = 0;
 const int kAside = 1;
 
-// What a run of a step says of itself, in the words of its face.
-struct StepWords {
-  const char* prefix;           // in front of what the run says of itself
-  const char* step;             // the step's name
-  const char* again;            // how the user takes the step again
-  const char* Again;            // the same, a sentence's beginning
-  const char* nothing_changed;  // a sentence of its own
-  const char* busy;             // another run holds the lock
-  const char* lock;             // the lock, a sentence's beginning
-};
-
 // By face, then by step: install, uninstall.
 const StepWords kWords[2][2] = {
     {{"install: ", "install.cmd", "run install.cmd again",
@@ -482,8 +471,8 @@ void NoteFailure(const Failure& failure, PlaceOutcome* outcomes) {
 }
 
 int Install(const wchar_t* launcher, const Place* places, int count,
-            PlaceOutcome* outcomes, Face face) {
-  const StepWords& words = kWords[face][0];
+            PlaceOutcome* outcomes, Face face, const Around* around) {
+  const StepWords& words = WordsOf(face, true);
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
   if (!IsThisLauncher(launcher, words) ||
@@ -503,6 +492,8 @@ int Install(const wchar_t* launcher, const Place* places, int count,
       return 1;
   }
   SayWhatIsLeftUnread(places, count, beside);
+  if (around != NULL && !around->before(around->context))
+    return 1;
 
   Progress progress[kMostPlaces];
   Kept kept[kMostPlaces];
@@ -528,6 +519,8 @@ int Install(const wchar_t* launcher, const Place* places, int count,
       all_undone = UndoInPlace(places[i], kinds[i], progress[i],
                                kept[i].fresh, words) &&
                    all_undone;
+    if (around != NULL)
+      around->undo(around->context);
     BeginErrorLine();
     AppendText(words.prefix);
     AppendPath(places[failure.place].path);
@@ -561,12 +554,12 @@ int Install(const wchar_t* launcher, const Place* places, int count,
     if (kinds[i] == kAnotherLauncher)
       RemoveTakenOut(places[i].aside, kept[i].aside, "it replaced");
   }
-  return 0;
+  return around == NULL || around->after(around->context) ? 0 : 1;
 }
 
 int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
-              Face face) {
-  const StepWords& words = kWords[face][1];
+              Face face, const Around* around) {
+  const StepWords& words = WordsOf(face, false);
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
   bool refused = false;
@@ -600,6 +593,8 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
     }
   }
   SayWhatIsLeftUnread(places, count, beside);
+  if (around != NULL && !around->before(around->context))
+    return 1;
 
   // Renamed aside first, which works while a launcher runs, and checked
   // there again; removed only once every place is free.
@@ -639,6 +634,8 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
     failure.place = failed;
     ExplainFailure(failure, words, face);
     NoteFailure(failure, outcomes);
+    if (around != NULL)
+      around->undo(around->context);
     return 1;
   }
 
@@ -655,6 +652,7 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
     if (aside[i] != NULL)
       RemoveTakenOut(aside[i], taken_out[i], "taken out");
   }
+  bool done = around == NULL || around->after(around->context);
   Say("");
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
@@ -663,10 +661,14 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
   GoOn("(Settings > Apps > Optional features before Windows 11 version 24H2).");
   GoOn("On older Windows, rename the originals you kept, notepad.exe.original,");
   GoOn("back to notepad.exe, as README.txt says.");
-  return 0;
+  return done ? 0 : 1;
 }
 
 }  // namespace
+
+const StepWords& WordsOf(Face face, bool install) {
+  return kWords[face][install ? 0 : 1];
+}
 
 bool BlocksInstall(FileKind kind) {
   return kind == kAnotherFile || kind == kFolder || kind == kUnknownFile;
@@ -726,17 +728,18 @@ int RunLocked(const StepWords& words, const wchar_t* launcher,
 }  // namespace
 
 int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
-                    PlaceOutcome* outcomes, Face face) {
-  return RunLocked(kWords[face][0], launcher, places, count, outcomes,
+                    PlaceOutcome* outcomes, Face face, const Around* around) {
+  return RunLocked(WordsOf(face, true), launcher, places, count, outcomes,
                    [&](PlaceOutcome* kept) {
-                     return Install(launcher, places, count, kept, face);
+                     return Install(launcher, places, count, kept, face,
+                                    around);
                    });
 }
 
 int UninstallLauncher(const Place* places, int count, PlaceOutcome* outcomes,
-                      Face face) {
-  return RunLocked(kWords[face][1], NULL, places, count, outcomes,
+                      Face face, const Around* around) {
+  return RunLocked(WordsOf(face, false), NULL, places, count, outcomes,
                    [&](PlaceOutcome* kept) {
-                     return Uninstall(places, count, kept, face);
+                     return Uninstall(places, count, kept, face, around);
                    });
 }

@@ -55,6 +55,32 @@ struct PlaceOutcome {
 /// again").
 enum Face { kScriptFace, kWindowFace };
 
+/// What a run of a step says of itself, in the words of its face.
+struct StepWords {
+  const char* prefix;           ///< in front of what the run says of itself
+  const char* step;             ///< the step's name
+  const char* again;            ///< how the user takes the step again
+  const char* Again;            ///< the same, a sentence's beginning
+  const char* nothing_changed;  ///< a sentence of its own
+  const char* busy;             ///< another run holds the lock
+  const char* lock;             ///< the lock, a sentence's beginning
+};
+
+/// The words of |face| for install, or uninstall.
+const StepWords& WordsOf(Face face, bool install);
+
+/// What a run does with its places, inside their lock and as one
+/// transaction with them (app.h): |before| once every place is judged and
+/// before any is changed, which says why where it fails, having undone what
+/// it did; |undo| where a place then fails; |after| once every place is as
+/// asked, which says why where it fails, and makes the run fail.
+struct Around {
+  bool (*before)(void* context);
+  void (*undo)(void* context);
+  bool (*after)(void* context);
+  void* context;
+};
+
 /// Puts |launcher|, which must be this launcher, in each of the |count|
 /// |places|: a free place gets it, one that holds it is left as it is, one
 /// that holds a launcher of another version gets it in that one's place.
@@ -63,13 +89,15 @@ enum Face { kScriptFace, kWindowFace };
 /// in each place's; returns the exit code: 0 when every place holds the
 /// launcher, else 1.
 int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
-                    PlaceOutcome* outcomes = NULL, Face face = kScriptFace);
+                    PlaceOutcome* outcomes = NULL, Face face = kScriptFace,
+                    const Around* around = NULL);
 
 /// Takes a launcher of this project, of any version, out of each of the
 /// |count| |places|, and leaves any other file. Says what it did, and fills
 /// in |outcomes| as InstallLauncher does; returns the exit code: 0 when no
 /// place holds a launcher any more, else 1.
 int UninstallLauncher(const Place* places, int count,
-                      PlaceOutcome* outcomes = NULL, Face face = kScriptFace);
+                      PlaceOutcome* outcomes = NULL, Face face = kScriptFace,
+                      const Around* around = NULL);
 
 #endif  // ZARVO_RELEASE_CORE_PLACES_H_

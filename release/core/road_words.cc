@@ -177,9 +177,7 @@ void SayTextFileRoad(const TextFileRoad& road) {
 }
 
 bool WarnOfTextFileRoad(const TextFileRoad& road) {
-  // Through the launcher all is well; where nothing is set, Windows asks.
-  if (road.opener == kOpenerNone ||
-      (road.opener == kOpenerProgram && IsAnyLauncher(road.program)))
+  if (!TextFileRoadBypasses(road))
     return false;
   if (road.opener == kOpenerUnknown) {
     Say("Note: what opens a .txt file can't be told.");

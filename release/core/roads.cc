@@ -126,6 +126,11 @@ bool SameRoad(const Road& a, const Road& b) {
          (a.kind != kRoadToDebugger || EqualWide(a.subkey, b.subkey));
 }
 
+bool TextFileRoadBypasses(const TextFileRoad& road) {
+  return road.opener != kOpenerNone &&
+         !(road.opener == kOpenerProgram && IsAnyLauncher(road.program));
+}
+
 void FindTextFileRoad(const wchar_t* launcher, TextFileRoad* road) {
   road->opener = TextFileOpener(road->name);
   road->program = road->opener == kOpenerProgram

@@ -61,4 +61,8 @@ struct TextFileRoad {
 /// Finds what opens a .txt file, told apart from |launcher|.
 void FindTextFileRoad(const wchar_t* launcher, TextFileRoad* road);
 
+/// Whether a .txt file opens elsewhere than through the launcher: nothing
+/// set, where Windows asks, and a launcher are well.
+bool TextFileRoadBypasses(const TextFileRoad& road);
+
 #endif  // ZARVO_RELEASE_CORE_ROADS_H_

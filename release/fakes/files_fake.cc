@@ -1,5 +1,6 @@
 #include "release/fakes/files_fake.h"
 
+#include "release/core/installed.h"
 #include "release/fakes/line_record.h"
 
 namespace {
@@ -10,6 +11,7 @@ FileErrorCode g_error = 0;
 const FileErrorCode kErrorFileNotFound = 2;
 const FileErrorCode kErrorFileExists = 80;
 const FileErrorCode kErrorAlreadyExists = 183;
+const FileErrorCode kErrorDirNotEmpty = 145;
 
 int MakeFile(const std::wstring& name, const std::string& bytes);
 
@@ -105,6 +107,30 @@ FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
     return kThisLauncher;
   return IsLauncherBytes(bytes) ? kAnotherLauncher : kAnotherFile;
 }
+
+namespace {
+
+// The version |bytes| carry behind their first word: "launcher 1.0.0.1".
+bool VersionOf(const std::string& bytes, unsigned long long* version) {
+  if (!IsLauncherBytes(bytes) && bytes.compare(0, 7, "release") != 0)
+    return false;
+  size_t at = bytes.find(' ');
+  *version = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (at == std::string::npos)
+      return false;
+    ++at;
+    unsigned long number = 0;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9')
+      number = number * 10 + (bytes[at++] - '0');
+    *version = *version << 16 | number;
+    at = part < 3 && at < bytes.size() && bytes[at] == '.' ? at
+                                                           : std::string::npos;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool IsReleaseProgram(const wchar_t* path) {
   int file = FileAt(path);
@@ -217,3 +243,139 @@ void UnlockPlaces() {
 }
 
 bool RunsAsAdministrator() { return g_fake.runs_as_administrator; }
+
+// The steps of installed.h, on the same machine.
+
+bool FindHome(wchar_t* home) {
+  if (Step("FindHome()"))
+    return Fail(g_fake.failing_error);
+  home[0] = L'\0';
+  std::wstring found = g_fake.home;
+  for (size_t i = 0; i <= found.size(); ++i)
+    home[i] = i < found.size() ? found[i] : L'\0';
+  return true;
+}
+
+bool MakeFolder(const wchar_t* path) {
+  if (Step("MakeFolder(" + Narrow(path) + ")") || !Writable(path))
+    return Fail(kErrorAccessDenied);
+  if (g_fake.folders.count(path) != 0 || FileAt(path) >= 0)
+    return Fail(kErrorAlreadyExists);
+  g_fake.folders.insert(path);
+  return true;
+}
+
+bool RemoveFolder(const wchar_t* path) {
+  if (Step("RemoveFolder(" + Narrow(path) + ")") || !Writable(path))
+    return Fail(kErrorAccessDenied);
+  const std::wstring inside = std::wstring(path) + L"\\";
+  for (const auto& name : g_fake.names) {
+    if (name.first.compare(0, inside.size(), inside) == 0)
+      return Fail(kErrorDirNotEmpty);
+  }
+  if (g_fake.folders.erase(path) == 0)
+    return Fail(kErrorFileNotFound);
+  return true;
+}
+
+bool RemoveAtRestart(const wchar_t* path) {
+  if (Step("RemoveAtRestart(" + Narrow(path) + ")"))
+    return Fail(g_fake.failing_error);
+  g_fake.at_restart.push_back(path);
+  return true;
+}
+
+bool WriteEntry(const EntryValue* values, int count) {
+  if (Step("WriteEntry()"))
+    return Fail(g_fake.failing_error);
+  g_fake.entry_exists = true;
+  for (int i = 0; i < count; ++i) {
+    g_fake.entry[values[i].name] = values[i].text != NULL
+                                       ? std::wstring(values[i].text)
+                                       : std::to_wstring(values[i].number);
+  }
+  return true;
+}
+
+EntryRead ReadEntryText(const wchar_t* name, wchar_t* text, int size) {
+  if (Step("ReadEntryText(" + Narrow(name) + ")"))
+    return kEntryUnreadable;
+  auto found = g_fake.entry.find(name);
+  if (!g_fake.entry_exists || found == g_fake.entry.end())
+    return kNoEntry;
+  if (static_cast<int>(found->second.size()) >= size)
+    return kEntryUnreadable;
+  for (size_t i = 0; i <= found->second.size(); ++i)
+    text[i] = i < found->second.size() ? found->second[i] : L'\0';
+  return kEntryRead;
+}
+
+bool RemoveEntry() {
+  if (Step("RemoveEntry()"))
+    return Fail(g_fake.failing_error);
+  g_fake.entry_exists = false;
+  g_fake.entry.clear();
+  return true;
+}
+
+ShortcutRead ReadShortcut(wchar_t* target) {
+  if (Step("ReadShortcut()"))
+    return kShortcutUnreadable;
+  if (g_fake.shortcut.empty())
+    return kNoShortcut;
+  for (size_t i = 0; i <= g_fake.shortcut.size(); ++i)
+    target[i] = i < g_fake.shortcut.size() ? g_fake.shortcut[i] : L'\0';
+  return kShortcutRead;
+}
+
+bool MakeShortcut(const wchar_t* target) {
+  if (Step("MakeShortcut(" + Narrow(target) + ")"))
+    return Fail(g_fake.failing_error);
+  g_fake.shortcut = target;
+  return true;
+}
+
+bool RemoveShortcut() {
+  if (Step("RemoveShortcut()"))
+    return Fail(g_fake.failing_error);
+  g_fake.shortcut.clear();
+  return true;
+}
+
+SignInRead ReadSignInCheck(wchar_t* command) {
+  if (Step("ReadSignInCheck()"))
+    return kSignInUnreadable;
+  if (g_fake.sign_in.empty())
+    return kNoSignInCheck;
+  for (size_t i = 0; i <= g_fake.sign_in.size(); ++i)
+    command[i] = i < g_fake.sign_in.size() ? g_fake.sign_in[i] : L'\0';
+  return kSignInCheckRead;
+}
+
+bool SetSignInCheck(const wchar_t* command) {
+  if (Step("SetSignInCheck(" + Narrow(command) + ")"))
+    return Fail(g_fake.failing_error);
+  g_fake.sign_in = command;
+  return true;
+}
+
+bool RemoveSignInCheck() {
+  if (Step("RemoveSignInCheck()"))
+    return Fail(g_fake.failing_error);
+  g_fake.sign_in.clear();
+  return true;
+}
+
+bool ReadFileVersion(const wchar_t* path, unsigned long long* version) {
+  int file = FileAt(path);
+  return file >= 0 && !Unreadable(file) &&
+         VersionOf(g_fake.files[file], version);
+}
+
+bool ReadFileSize(const wchar_t* path, unsigned long long* size) {
+  int file = FileAt(path);
+  if (file < 0)
+    return false;
+  *size = g_fake.files[file].size();
+  return true;
+}

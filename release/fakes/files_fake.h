@@ -18,8 +18,9 @@ struct FakeRunStopped {};
 /// belongs to the file, whatever name it is reached by.
 /// A file's bytes are a text, set when it is made and never changed:
 /// "launcher" and what follows it is a launcher of this project (this one
-/// or another version), "release" another program of its release, anything
-/// else another program, "" an empty file.
+/// or another version), "release" another program of its release, each
+/// with its version behind a blank ("launcher 1.0.0.1"), anything else
+/// another program, "" an empty file.
 /// Every step is counted and recorded, the one numbered |failing_step|
 /// fails, and the run ends before the one numbered |stopping_step|.
 struct FakeFileSystem {
@@ -75,6 +76,17 @@ struct FakeFileSystem {
   int steps = 0;
   /// Each step taken, with its arguments and whether it failed.
   std::vector<std::string> calls;
+
+  /// The machine beyond its files (installed.h): the release's home, its
+  /// entry in Installed apps and its values, numbers in decimal, where the
+  /// Start menu's shortcut leads ("" for none), the command of the check at
+  /// sign-in ("" for none), and what is removed at restart.
+  std::wstring home = L"C:\\Program Files (x86)\\Zarvo Launcher";
+  bool entry_exists = false;
+  std::map<std::wstring, std::wstring> entry;
+  std::wstring shortcut;
+  std::wstring sign_in;
+  std::vector<std::wstring> at_restart;
 };
 
 /// Resets the fake to an empty file system with nothing recorded.

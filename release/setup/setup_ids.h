@@ -26,6 +26,9 @@
 #define IDC_SWITCHES 1201
 #define IDC_STORE_SWITCHES 1202
 
+/* The check at sign-in, under the rows. */
+#define IDC_SIGN_IN 1210
+
 /* The selected row's details, and the line at the foot. */
 #define IDC_DETAILS_LABEL 1300
 #define IDC_DETAILS 1301

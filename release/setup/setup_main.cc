@@ -26,6 +26,7 @@
 // clang-format on
 
 #include "command/command.h"
+#include "release/core/app.h"
 #include "release/core/editor_words.h"
 #include "release/core/line.h"
 #include "release/core/places.h"
@@ -63,6 +64,12 @@ wchar_t g_checker[PathLimit];
 bool g_administrator = false;
 Place g_places[kMostPlaces];
 int g_place_count = 0;
+// The release's home, where it is installed, and its set-up window there.
+wchar_t g_home[kHomePathSize];
+wchar_t g_home_setup[kHomePathSize];
+// Whether the check at sign-in is to be set when the launcher is put in
+// place: it is, unless the user said not.
+bool g_sign_in_wanted = true;
 
 // What is being said, for a control: the pieces of the release's code laid
 // out as paragraphs, and the window's own.
@@ -375,6 +382,12 @@ void ReadPlaces() {
       EndLine();
     }
   }
+  AppendText("Put in place puts the launcher in Notepad's places, and "
+             "installs Zarvo Launcher in ");
+  AppendPath(g_home);
+  AppendText(", in Installed apps and in the Start menu; Take out takes the "
+             "launcher out, and removes Zarvo Launcher.");
+  EndLine();
   if (!g_administrator)
     Say("Put in place and Take out ask for administrator rights.");
   if (g_last_step[0] != L'\0') {
@@ -637,7 +650,14 @@ int LayOut(int width, int height, bool place) {
       top += button_height + gap;
     }
   }
-  top += gap;
+  // The check at sign-in, under the rows.
+  SIZE sign_in = Measure(L"At sign-in, tell me when Windows takes Notepad's "
+                         L"starts back",
+                         width - 2 * margin - glyph);
+  if (place)
+    Place(IDC_SIGN_IN, margin, top, width - 2 * margin,
+          sign_in.cy + Scale(4));
+  top += sign_in.cy + Scale(4) + gap;
   SIZE label = Measure(L"Details:", 0);
   if (place)
     Place(IDC_DETAILS_LABEL, margin, top, label.cx, label.cy);
@@ -758,6 +778,45 @@ void Select(int row) {
   ShowSelected();
 }
 
+void SayOnStatus(const char* before, const wchar_t* about = L"");
+
+// Whether the release is installed: its set-up window in its home.
+bool Installed() {
+  return g_home[0] != L'\0' && IsReleaseProgram(g_home_setup);
+}
+
+// Shows whether the check at sign-in runs: where the release is installed,
+// whether it is set for this user; else whether it is to be set.
+void ShowSignIn() {
+  bool checked = g_sign_in_wanted;
+  wchar_t command[kCommandSize];
+  wchar_t ours[kCommandSize];
+  if (Installed())
+    checked = ReadSignInCheck(command) == kSignInCheckRead &&
+              SignInCommand(g_home_setup, ours) && EqualWide(command, ours);
+  SendDlgItemMessageW(g_window, IDC_SIGN_IN, BM_SETCHECK,
+                      checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  Enable(IDC_SIGN_IN, !g_running);
+}
+
+// The user turns the check at sign-in on or off: at once where the
+// release is installed, else when the launcher is put in place.
+void ToggleSignIn() {
+  bool wanted = SendDlgItemMessageW(g_window, IDC_SIGN_IN, BM_GETCHECK, 0,
+                                    0) == BST_CHECKED;
+  g_sign_in_wanted = wanted;
+  wchar_t command[kCommandSize];
+  if (Installed()) {
+    bool done = wanted ? SignInCommand(g_home_setup, command) &&
+                             SetSignInCheck(command)
+                       : RemoveSignInCheck();
+    if (!done)
+      SayOnStatus(wanted ? "The check at sign-in could not be set."
+                         : "The check at sign-in could not be taken away.");
+  }
+  ShowSignIn();
+}
+
 // Reads the state again and shows it.
 void Refresh() {
   for (int row = 0; row < ROW_COUNT; ++row) {
@@ -787,13 +846,14 @@ void Refresh() {
   }
   SetText(IDC_STATUS, g_status);
   Enable(IDC_ROW_BUTTON + ROW_EDITOR, !g_running);
+  ShowSignIn();
   Fit(false);
   ShowSelected();
 }
 
 // Says |before| on the line at the foot; what it speaks of is |about|, or
 // nothing of the state.
-void SayOnStatus(const char* before, const wchar_t* about = L"") {
+void SayOnStatus(const char* before, const wchar_t* about) {
   BeginSaying();
   Say(before);
   Copy(g_status, sizeof g_status / sizeof g_status[0], g_said);
@@ -1012,6 +1072,8 @@ void StartRun(bool install) {
     AppendWithin(parameters, size, &length, L"\" ");
   }
   AppendWithin(parameters, size, &length, name);
+  if (install && !g_sign_in_wanted)
+    AppendWithin(parameters, size, &length, L" nosignin");
   SHELLEXECUTEINFOW start = {};
   start.cbSize = sizeof start;
   start.fMask =
@@ -1261,11 +1323,45 @@ void Command(int id, int notification) {
     case IDC_ROW_BUTTON + ROW_DEBUGGER:
       CopyCommands();
       break;
+    case IDC_SIGN_IN:
+      ToggleSignIn();
+      break;
     case IDCANCEL:
       // A run goes on by itself: install and uninstall are safe to leave.
       EndDialog(g_window, 0);
       break;
   }
+}
+
+// Whether the window was opened to uninstall, from Installed apps; and the
+// row it opens on, where the check at sign-in found what changed.
+bool g_uninstall = false;
+int g_opening_row = -1;
+const UINT kAskToUninstall = WM_APP + 1;
+
+// Asks whether to uninstall, as Installed apps' Uninstall does, and does
+// it where the user says so.
+void AskToUninstall() {
+  if (MessageBoxW(g_window,
+                  L"Remove Zarvo Launcher? Take out takes the launcher out "
+                  L"of Notepad's places, and removes its files, its entry in "
+                  L"Installed apps and its shortcut in the Start menu. The "
+                  L"editor stays set for you.",
+                  L"Zarvo Launcher", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    StartRun(false);
+}
+
+// The row of what the check at sign-in found: |finding| at |place|.
+int RowOfFinding(SignInFinding finding, int place) {
+  if (finding == kPlaceTakenBack)
+    return ROW_PLACES;
+  if (place < 0)
+    return ROW_TEXT_FILES;
+  Road road;
+  FindRoad(g_places[place].path, &road);
+  return road.kind == kRoadToTheApp     ? ROW_ALIAS
+         : road.kind == kRoadToDebugger ? ROW_DEBUGGER
+                                        : ROW_UNTOLD;
 }
 
 INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
@@ -1287,14 +1383,22 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
                             0, TRUE);
       Refresh();
       Fit(true);
-      // The first row that asks for a step, where one does.
+      // What the check at sign-in found; else the first row that asks
+      // for a step, where one does.
       for (int row = ROW_COUNT - 1; row >= 0; --row) {
         if (g_rows[row].shown && g_rows[row].state != kAllWell)
           g_selected = row;
       }
+      if (g_opening_row >= 0 && g_rows[g_opening_row].shown)
+        g_selected = g_opening_row;
       ShowSelected();
+      if (g_uninstall)
+        PostMessageW(window, kAskToUninstall, 0, 0);
       return TRUE;
     }
+    case kAskToUninstall:
+      AskToUninstall();
+      return TRUE;
     case WM_ACTIVATE:
       // Back from Settings, or from anywhere: what may have changed shows.
       if (LOWORD(w_param) != WA_INACTIVE && !g_running)
@@ -1366,6 +1470,33 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
     ExitProcess(1);
   }
   g_place_count = FindPlaces(g_places);
+  if (FindHome(g_home)) {
+    int length = 0;
+    AppendWithin(g_home_setup, kHomePathSize, &length, g_home);
+    AppendWithin(g_home_setup, kHomePathSize, &length, L"\\zarvo-setup.exe");
+  } else {
+    g_home[0] = L'\0';
+  }
+  // zarvo-setup.exe /uninstall, from Installed apps, asks and uninstalls;
+  // /uninstall /quiet, from a package manager, does it with no window and
+  // says by its exit code; /signin, at the user's sign-in, opens the window
+  // only where Windows took Notepad's starts back.
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const wchar_t* first = argv != NULL && argc >= 2 ? argv[1] : L"";
+  g_uninstall = EqualWide(first, L"/uninstall");
+  if (g_uninstall && argc == 3 && EqualWide(argv[2], L"/quiet"))
+    ExitProcess(g_place_count == 0 ? 1
+                                   : UninstallApp(g_places, g_place_count,
+                                                  NULL, kWindowFace));
+  if (EqualWide(first, L"/signin") && argc == 2) {
+    int place = 0;
+    SignInFinding finding =
+        CheckAtSignIn(g_launcher, g_places, g_place_count, &place);
+    if (finding == kAllAsItWas)
+      ExitProcess(0);
+    g_opening_row = RowOfFinding(finding, place);
+  }
   DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_SETUP), NULL,
                   SetupDialog, 0);
   ExitProcess(0);

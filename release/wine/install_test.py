@@ -12,8 +12,8 @@ import subprocess
 
 import pytest
 
-from release.wine.unpacked import CMD, CMD32, FOLDER, INSTALL, PAUSE, \
-    SET_EDITOR, UNINSTALL, abandon_lock, finish_in_cmd, hold, \
+from release.wine.unpacked import CMD, CMD32, FOLDER, HOME_LINE, INSTALL, \
+    PAUSE, SET_EDITOR, UNINSTALL, abandon_lock, finish_in_cmd, hold, \
     older_launcher, run_in_cmd, start_in_cmd
 from testing.launcher_facts import HELPERS, SW_SHOWNORMAL
 from testing.places import PLACES, fill, holding
@@ -89,7 +89,8 @@ def installed(wine, how):
     """What install.cmd says when it has put the launcher in every place,
     |how| each was filled."""
     return ["Zarvo Launcher is in Notepad's places:"] + [
-        "  %s: this launcher, %s" % (PLACES[place], how) for place in PLACES]
+        "  %s: this launcher, %s" % (PLACES[place], how)
+        for place in PLACES] + [HOME_LINE]
 
 
 @pytest.mark.parametrize("cmd", CMDS)
@@ -125,7 +126,7 @@ def test_replaces_a_launcher_of_another_version(
         % PLACES["notepad"],
         "  %s: this launcher, in place of one of another version"
         % PLACES["System32"],
-        "  %s: this launcher, put there now" % PLACES["SysWOW64"]]
+        "  %s: this launcher, put there now" % PLACES["SysWOW64"], HOME_LINE]
     assert holding(wine) == everywhere(launcher_bytes)
 
 
@@ -584,7 +585,7 @@ def test_without_syswow64_two_places_are_filled(wine, launcher_bytes, places):
     assert output.splitlines() == [
         "Zarvo Launcher is in Notepad's places:",
         "  %s: this launcher, put there now" % PLACES["notepad"],
-        "  %s: this launcher, put there now" % PLACES["System32"]]
+        "  %s: this launcher, put there now" % PLACES["System32"], HOME_LINE]
     assert holding(wine) == {"notepad": launcher_bytes,
                              "System32": launcher_bytes,
                              "SysWOW64": None}

@@ -15,8 +15,8 @@ import subprocess
 import pefile
 import pytest
 
-from release.wine.unpacked import FOLDER, INSTALL, UNINSTALL, hold, \
-    older_launcher, release_program, run_in_cmd
+from release.wine.unpacked import FOLDER, HOME_LINE, INSTALL, UNINSTALL, \
+    hold, older_launcher, release_program, run_in_cmd
 from release.wine.windows11 import FILTERS, KEY, OTHER_TOOL, TEXT_CLASS, \
     add, alias, write_as_windows_11
 from testing.launcher_facts import HELPERS
@@ -78,7 +78,7 @@ def test_is_a_32_bit_windows_program_with_windows_dlls_alone(pe):
     # No C runtime to ship beside it.
     assert dlls <= {"kernel32.dll", "user32.dll", "gdi32.dll", "comdlg32.dll",
                     "comctl32.dll", "advapi32.dll", "version.dll",
-                    "shell32.dll", "shlwapi.dll"}
+                    "shell32.dll", "shlwapi.dll", "ole32.dll"}
     resources = {entry.id: entry for entry in
                  pe.DIRECTORY_ENTRY_RESOURCE.entries}
     assert pefile.RESOURCE_TYPE["RT_GROUP_ICON"] in resources
@@ -103,7 +103,8 @@ def window_ready(wine, launcher_bytes):
     Windows' dialogs use, and Wine drawing the windows' frames, as Windows
     does, for the screenshots."""
     for folder in (HERE, WITHOUT_CHECKER, STAND_INS, CRASHES):
-        for name in ("zarvo-setup.exe", "notepad.exe", "zarvo-check.exe"):
+        for name in ("zarvo-setup.exe", "notepad.exe", "zarvo-check.exe",
+                     "README.txt"):
             if folder != HERE and name == "zarvo-check.exe":
                 continue
             target = wine.host_path(folder + "\\" + name)
@@ -594,7 +595,8 @@ def test_puts_in_place_and_takes_out_in_its_own_words(wine, window,
                               "Zarvo Launcher is in Notepad's places:\n" +
                               "".join("    %s: this launcher, put there "
                                       "now\n" % PLACES[place]
-                                      for place in PLACES)[:-1]), installed
+                                      for place in PLACES) +
+                              HOME_LINE), installed
     assert shown.rows()[PLACES_ROW] == \
         "The launcher is in all of Notepad's places."
     shown.shot("setup-put-in-place")
@@ -603,7 +605,9 @@ def test_puts_in_place_and_takes_out_in_its_own_words(wine, window,
                                text != installed)
     assert holding(wine) == {place: None for place in PLACES}
     for said in (installed, taken_out):
-        assert "install" not in said and ".cmd" not in said, said
+        last_step = said[said.index("What the last step said:"):]
+        for word in ("install:", "uninstall:", ".cmd"):
+            assert word not in last_step, last_step
     shown.close()
 
     # The scripts, from the same state, leave the places as the window

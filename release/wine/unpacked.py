@@ -3,6 +3,8 @@ running its scripts in Wine's cmd, a program that holds a file or the
 places' lock, a pipe served as the set-up window serves it, and a launcher
 of another version."""
 
+import contextlib
+import shutil
 import zipfile
 
 import pefile
@@ -18,6 +20,21 @@ FOLDER = "C:\\Downloads\\Zarvo & co (1.0)"
 SET_EDITOR = FOLDER + "\\set-editor.cmd"
 INSTALL = FOLDER + "\\install.cmd"
 UNINSTALL = FOLDER + "\\uninstall.cmd"
+
+# The release installed: its home, in the folder of 32-bit programs, its
+# entry in Installed apps (in the registry's 32-bit view), its shortcut,
+# and the check at sign-in.
+HOME = "C:\\Program Files (x86)\\Zarvo Launcher"
+ENTRY = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" \
+    "Zarvo Launcher"
+SHORTCUT = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\" \
+    "Zarvo Launcher.lnk"
+RUN = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
+PENDING = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager"
+# What install says once the release's files are in their home.
+HOME_LINE = "Its set-up window, zarvo-check.exe and README.txt are in %s, " \
+    "and Zarvo Launcher is listed in Installed apps and in the Start " \
+    "menu." % HOME
 CMD = "C:\\windows\\system32\\cmd.exe"
 CMD32 = "C:\\windows\\syswow64\\cmd.exe"
 
@@ -163,3 +180,20 @@ def serve(wine, name):
         assert server.wait(timeout=SLOW_START) == 0
         return server.output.read_text(errors="replace").splitlines()[1:]
     return served
+
+
+@contextlib.contextmanager
+def app_kept(wine):
+    """Lets a test install the release as an app; then removes what that
+    leaves: its home, its entry, its shortcut, the check at sign-in, and
+    what Windows would remove at restart."""
+    try:
+        yield
+    finally:
+        home = wine.host_path(HOME)
+        if home.exists():
+            shutil.rmtree(home)
+        wine.host_path(SHORTCUT).unlink(missing_ok=True)
+        wine.reg("delete", ENTRY, "/f", "/reg:32")
+        wine.reg("delete", RUN, "/v", "Zarvo Launcher", "/f")
+        wine.reg("delete", PENDING, "/v", "PendingFileRenameOperations", "/f")
