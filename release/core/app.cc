@@ -153,6 +153,20 @@ void SayFailed(const Home& home, const wchar_t* path, const char* what,
   EndLine();
 }
 
+// Whether the home's README.txt is the release's: a program of the
+// release is there too, or the entry in Installed apps leads there, as it
+// does until Uninstall has removed all else.
+bool ReadmeIsTheReleases(const Home& home) {
+  for (int i = 0; i < kHomeFileCount; ++i) {
+    if (i != kReadmeFile && IsReleaseProgram(home.files[i].path))
+      return true;
+  }
+  wchar_t location[kHomePathSize];
+  return ReadEntryText(L"InstallLocation", location, kHomePathSize) ==
+             kEntryRead &&
+         EqualWide(location, home.folder);
+}
+
 // Judges what the home holds: a folder of the release's, or none; each of
 // its files these bytes, of another version, or none; no release newer
 // than this one. Says why where it refuses.
@@ -181,13 +195,7 @@ bool JudgeHome(Home* home) {
     EndLine();
     return false;
   }
-  // Its README.txt is the release's where a program of the release is
-  // there too.
-  bool the_releases = false;
-  for (int i = 0; i < kHomeFileCount; ++i) {
-    if (i != kReadmeFile && IsReleaseProgram(home->files[i].path))
-      the_releases = true;
-  }
+  const bool readme_ours = home->had_folder && ReadmeIsTheReleases(*home);
   for (int i = 0; i < kHomeFileCount && home->had_folder; ++i) {
     const Place& file = home->files[i];
     FileKind kind = ClassifyFile(file.path, NULL);
@@ -196,7 +204,7 @@ bool JudgeHome(Home* home) {
       continue;
     }
     bool ours = kind != kFolder && kind != kUnknownFile &&
-                (i == kReadmeFile ? the_releases
+                (i == kReadmeFile ? readme_ours
                                   : IsReleaseProgram(file.path));
     if (!ours) {
       BeginAbout(*home, file.path);
@@ -530,6 +538,7 @@ bool AfterUninstall(void* context) {
   Home* home = static_cast<Home*>(context);
   bool done = true;
   bool at_restart = false;
+  const bool readme_ours = ReadmeIsTheReleases(*home);
   if (!RemoveShortcut()) {
     SayFailed(*home, L"Zarvo Launcher's shortcut in the Start menu",
               "removed", false);
@@ -543,6 +552,15 @@ bool AfterUninstall(void* context) {
       FileId id;
       if (kind == kNoFile)
         continue;
+      // What a run leaves beside the home's files is the release's, as
+      // Install takes it; a file at a file's own name is another
+      // program's unless it is one of the release.
+      if (name == home->files[i].path && kind != kFolder &&
+          !(i == kReadmeFile ? readme_ours : IsReleaseProgram(name))) {
+        SayDetail("", name,
+                  " is no file of this release's, and is left as it is.");
+        continue;
+      }
       if (kind == kFolder || !IdentifyFile(name, &id)) {
         SayFailed(*home, name, "removed", false);
         done = false;

@@ -97,39 +97,13 @@ bool MayFailUnfelt(const std::string& failed) {
           failed.find(".zarvo-") != std::string::npos);
 }
 
-using Names = std::map<std::wstring, int>;
-
-// Runs |run| once for each step that it takes when nothing fails, from
-// |reset| each time, with that step failing; hands |check| the exit code,
-// the names as they were before the run, and the step that failed.
-void FailEachStepInTurn(
-    const std::function<void()>& reset, const std::function<int()>& run,
-    const std::function<void(int, const Names&, const std::string&)>& check) {
-  reset();
-  run();
-  const int steps = GetFakeFileSystem().steps;
-  for (int failing = 1; failing <= steps; ++failing) {
-    reset();
-    FakeFileSystem& fake = GetFakeFileSystem();
-    fake.failing_step = failing;
-    const Names before = fake.names;
-    const int code = run();
-    check(code, before, fake.calls[failing - 1]);
-  }
-}
-
 // The number of the step of |run|, from |reset|, that is |call|.
 int StepOf(const std::function<void()>& reset, const std::function<int()>& run,
            const std::string& call) {
-  reset();
-  run();
-  const Lines& calls = GetFakeFileSystem().calls;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i] == call)
-      return static_cast<int>(i) + 1;
-  }
-  ADD_FAILURE() << "no step " << call;
-  return 0;
+  int step = FindStep(reset, run, call);
+  if (step == 0)
+    ADD_FAILURE() << "no step " << call;
+  return step;
 }
 
 // Whether every name that led to a file before still leads to it, and any

@@ -78,6 +78,32 @@ int MakeFakeFile(const std::wstring& name, const std::string& bytes) {
   return MakeFile(name, bytes);
 }
 
+void FailEachStepInTurn(
+    const std::function<void()>& reset, const std::function<int()>& run,
+    const std::function<void(int, const Names&, const std::string&)>& check) {
+  reset();
+  run();
+  const int steps = g_fake.steps;
+  for (int failing = 1; failing <= steps; ++failing) {
+    reset();
+    g_fake.failing_step = failing;
+    const Names before = g_fake.names;
+    const int code = run();
+    check(code, before, g_fake.calls[failing - 1]);
+  }
+}
+
+int FindStep(const std::function<void()>& reset,
+             const std::function<int()>& run, const std::string& call) {
+  reset();
+  run();
+  for (size_t i = 0; i < g_fake.calls.size(); ++i) {
+    if (g_fake.calls[i] == call)
+      return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 void MakeUnreadable(const std::wstring& name) {
   g_fake.unreadable.insert(FileAt(name));
 }

@@ -1,6 +1,7 @@
 #ifndef ZARVO_RELEASE_FAKES_FILES_FAKE_H_
 #define ZARVO_RELEASE_FAKES_FILES_FAKE_H_
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -98,6 +99,21 @@ FakeFileSystem& GetFakeFileSystem();
 /// Makes a file holding |bytes| and gives it the name |name|; gives its
 /// number.
 int MakeFakeFile(const std::wstring& name, const std::string& bytes);
+
+/// Each name, and the number of the file it leads to.
+using Names = std::map<std::wstring, int>;
+
+/// Runs |run| once for each step that it takes when nothing fails, from
+/// |reset| each time, with that step failing; hands |check| the exit code,
+/// the names as they were before the run, and the step that failed.
+void FailEachStepInTurn(
+    const std::function<void()>& reset, const std::function<int()>& run,
+    const std::function<void(int, const Names&, const std::string&)>& check);
+
+/// The number of the step of |run|, from |reset|, that is |call|; 0 where
+/// it takes none such.
+int FindStep(const std::function<void()>& reset,
+             const std::function<int()>& run, const std::string& call);
 
 /// Makes the file that |name| leads to one that can't be read.
 void MakeUnreadable(const std::wstring& name);

@@ -29,6 +29,8 @@ FakeRegistry& ResetFakeRegistry() {
   return g_registry;
 }
 
+FakeRegistry& GetFakeRegistry() { return g_registry; }
+
 ValueRead ReadStartOption(const wchar_t* subkey, const wchar_t* name,
                           RegistryValue* value) {
   if (Read("ReadStartOption(" + (subkey == NULL ? "NULL" : Narrow(subkey)) +

@@ -47,4 +47,7 @@ struct FakeRegistry {
 /// Notepad offered.
 FakeRegistry& ResetFakeRegistry();
 
+/// The fake, as the reads see it.
+FakeRegistry& GetFakeRegistry();
+
 #endif  // ZARVO_RELEASE_FAKES_REGISTRY_FAKE_H_

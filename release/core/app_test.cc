@@ -1,0 +1,490 @@
+#include "release/core/app.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "release/fakes/files_fake.h"
+#include "release/fakes/line_record.h"
+#include "release/fakes/registry_fake.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const wchar_t kRelease[] = L"C:\\Downloads\\zarvo";
+const wchar_t kLauncher[] = L"C:\\Downloads\\zarvo\\notepad.exe";
+const wchar_t kHome[] = L"C:\\Program Files (x86)\\Zarvo Launcher";
+const wchar_t* const kFolders[] = {L"C:\\Windows", L"C:\\Windows\\System32",
+                                   L"C:\\Windows\\SysWOW64"};
+const char kNotepad[] = "Windows' Notepad";
+
+// The release's files by name, of a version: "1.0.0.1" is this one.
+std::map<std::wstring, std::string> ReleaseFiles(const std::string& version) {
+  return {{L"zarvo-setup.exe", "release " + version + " setup"},
+          {L"zarvo-check.exe", "release " + version + " check"},
+          {L"notepad.exe", "launcher " + version},
+          {L"README.txt", "README " + version}};
+}
+
+const std::string kThis = "launcher 1.0.0.1";
+const std::string kOlder = "launcher 0.9.0.0";
+
+Place g_places[kMostPlaces];
+LineRecord& lines = GetLineRecord();
+
+std::wstring InHome(const std::wstring& name) {
+  return std::wstring(kHome) + L"\\" + name;
+}
+
+// A machine with this release unpacked in kRelease, each place holding
+// what |held| says ("" for nothing), and its home holding the release
+// files of |home_version|, where not "".
+FakeFileSystem& ResetMachine(const std::vector<std::string>& held,
+                             const std::string& home_version = "") {
+  FakeFileSystem& fake = ResetFakeFileSystem();
+  ResetLineRecord();
+  ResetFakeRegistry();
+  fake.folders.insert(kRelease);
+  for (const auto& file : ReleaseFiles("1.0.0.1"))
+    MakeFakeFile(std::wstring(kRelease) + L"\\" + file.first, file.second);
+  for (int i = 0; i < kMostPlaces; ++i) {
+    EXPECT_TRUE(SetPlace(&g_places[i], kFolders[i]));
+    if (!held[i].empty())
+      MakeFakeFile(g_places[i].path, held[i]);
+  }
+  if (!home_version.empty()) {
+    fake.folders.insert(kHome);
+    for (const auto& file : ReleaseFiles(home_version))
+      MakeFakeFile(InHome(file.first), file.second);
+  }
+  return fake;
+}
+
+int Install() {
+  return InstallApp(kLauncher, g_places, kMostPlaces, NULL, kScriptFace,
+                    true);
+}
+
+int Uninstall() {
+  return UninstallApp(g_places, kMostPlaces, NULL, kScriptFace);
+}
+
+// What the machine holds, but for what a run records of itself.
+struct Machine {
+  std::map<std::wstring, std::string> files;
+  std::set<std::wstring> folders;
+  bool entry_exists;
+  std::map<std::wstring, std::wstring> entry;
+  std::wstring shortcut;
+  std::wstring sign_in;
+  bool operator==(const Machine& other) const {
+    return files == other.files && folders == other.folders &&
+           entry_exists == other.entry_exists && entry == other.entry &&
+           shortcut == other.shortcut && sign_in == other.sign_in;
+  }
+};
+
+Machine Now() {
+  const FakeFileSystem& fake = GetFakeFileSystem();
+  Machine machine{{}, fake.folders, fake.entry_exists, fake.entry,
+                  fake.shortcut, fake.sign_in};
+  for (const auto& name : fake.names)
+    machine.files[name.first] = fake.files[name.second];
+  return machine;
+}
+
+std::string Describe(const Machine& machine) {
+  std::string said;
+  for (const auto& file : machine.files)
+    said += Narrow(file.first) + "=" + file.second + "; ";
+  said += machine.entry_exists ? "entry; " : "no entry; ";
+  said += "shortcut " + Narrow(machine.shortcut) + "; sign-in " +
+          Narrow(machine.sign_in);
+  return said;
+}
+
+const std::wstring kSetup = InHome(L"zarvo-setup.exe");
+const std::wstring kSignIn = L"\"" + kSetup + L"\" /signin";
+
+// Checks that the machine holds this release installed: the launcher in
+// every place, its files in its home, its entry, its shortcut and, where
+// |sign_in|, the check at sign-in; and nothing left beside any of them
+// but what |context| names as a removal that failed.
+void ExpectInstalled(const std::string& context, bool sign_in = true) {
+  const FakeFileSystem& fake = GetFakeFileSystem();
+  for (const Place& place : g_places)
+    EXPECT_EQ(kThis, FakeFileBytes(place.path)) << context;
+  for (const auto& file : ReleaseFiles("1.0.0.1"))
+    EXPECT_EQ(file.second, FakeFileBytes(InHome(file.first))) << context;
+  // Nothing left beside a file, but what a removal that failed left.
+  for (const auto& name : fake.names) {
+    if (context.find("RemoveIdentifiedFile(" + Narrow(name.first) + ")") ==
+        std::string::npos) {
+      EXPECT_EQ(std::wstring::npos, name.first.find(L".zarvo-"))
+          << Narrow(name.first) << "; " << context;
+    }
+  }
+  ASSERT_TRUE(fake.entry_exists) << context;
+  EXPECT_EQ(L"1.0.0.1", fake.entry.at(L"DisplayVersion")) << context;
+  EXPECT_EQ(kHome, fake.entry.at(L"InstallLocation")) << context;
+  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall /quiet",
+            fake.entry.at(L"QuietUninstallString"))
+      << context;
+  EXPECT_EQ(kSetup, fake.shortcut) << context;
+  if (sign_in) {
+    EXPECT_EQ(kSignIn, fake.sign_in) << context;
+  }
+}
+
+// Checks that nothing of the release is left installed: no launcher in a
+// place, no file in its home but one that Windows removes at restart, no
+// entry, shortcut or check at sign-in.
+void ExpectUninstalled(const std::string& context) {
+  const FakeFileSystem& fake = GetFakeFileSystem();
+  for (const Place& place : g_places)
+    EXPECT_NE(0u, FakeFileBytes(place.path).compare(0, 8, "launcher"))
+        << context;
+  const std::wstring inside = std::wstring(kHome) + L"\\";
+  for (const auto& name : fake.names) {
+    if (name.first.compare(0, inside.size(), inside) != 0)
+      continue;
+    bool at_restart = false;
+    for (const std::wstring& removed : fake.at_restart)
+      at_restart |= removed == name.first;
+    EXPECT_TRUE(at_restart) << Narrow(name.first) << "; " << context;
+  }
+  EXPECT_FALSE(fake.entry_exists) << context;
+  EXPECT_EQ(L"", fake.shortcut) << context;
+  EXPECT_EQ(L"", fake.sign_in) << context;
+}
+
+TEST(AppTest, InstallsEverythingAndUninstallPutsItAllBack) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  EXPECT_EQ(0, Install());
+  ExpectInstalled("install");
+  EXPECT_EQ(L"Zarvo Launcher", fake.entry.at(L"DisplayName"));
+  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall", fake.entry.at(L"UninstallString"));
+  EXPECT_EQ(L"\"" + kSetup + L"\"", fake.entry.at(L"ModifyPath"));
+  EXPECT_EQ(kSetup + L",0", fake.entry.at(L"DisplayIcon"));
+  EXPECT_EQ(L"1", fake.entry.at(L"NoRepair"));
+  EXPECT_EQ(L"Zarvo Project", fake.entry.at(L"Publisher"));
+  EXPECT_EQ(L"1", fake.entry.at(L"EstimatedSize"));
+  // Each road to its file, .txt files opened by nothing yet.
+  EXPECT_EQ(L"FFFF", fake.entry.at(L"ZarvoRoads"));
+  EXPECT_EQ((Lines{"Zarvo Launcher is in Notepad's places:",
+                   "  C:\\Windows\\notepad.exe: this launcher, put there now",
+                   "  C:\\Windows\\System32\\notepad.exe: this launcher, put "
+                   "there now",
+                   "  C:\\Windows\\SysWOW64\\notepad.exe: this launcher, put "
+                   "there now",
+                   "Its set-up window, zarvo-check.exe and README.txt are in "
+                   "C:\\Program Files (x86)\\Zarvo Launcher, and Zarvo "
+                   "Launcher is listed in Installed apps and in the Start "
+                   "menu."}),
+            lines.output);
+  EXPECT_EQ(Lines{}, lines.errors);
+
+  ResetLineRecord();
+  EXPECT_EQ(0, Uninstall());
+  ExpectUninstalled("uninstall");
+  EXPECT_EQ(0u, fake.folders.count(kHome));
+  EXPECT_EQ(std::vector<std::wstring>{}, fake.at_restart);
+  EXPECT_EQ("Zarvo Launcher is removed: its files, its entry in Installed "
+            "apps and its shortcut in the Start menu. The editor stays set "
+            "for you.",
+            lines.output[4]);
+  EXPECT_EQ(Lines{}, lines.errors);
+}
+
+// Run again from its home, where all is in place: nothing is written.
+TEST(AppTest, FromItsHomeItChangesNothing) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  ASSERT_EQ(0, Install());
+  const Machine before = Now();
+  fake.calls.clear();
+  EXPECT_EQ(0, InstallApp(InHome(L"notepad.exe").c_str(), g_places,
+                          kMostPlaces, NULL, kScriptFace, true));
+  EXPECT_EQ(before, Now());
+  for (const std::string& call : fake.calls) {
+    for (const char* change :
+         {"CopyToNewFile", "RenameFile", "Remove", "WriteEntry",
+          "MakeShortcut", "MakeFolder", "SetSignInCheck"})
+      EXPECT_EQ(std::string::npos, call.find(change)) << call;
+  }
+}
+
+// An older release's files and launcher give way, as one step; its files
+// are removed, and the entry's version follows.
+TEST(AppTest, AnOlderReleaseIsReplaced) {
+  FakeFileSystem& fake = ResetMachine({kOlder, kOlder, ""}, "0.9.0.0");
+  fake.entry_exists = true;
+  fake.entry[L"DisplayVersion"] = L"0.9.0.0";
+  EXPECT_EQ(0, Install());
+  ExpectInstalled("upgrade");
+  EXPECT_EQ(Lines{}, lines.errors);
+}
+
+// A newer release stays, and the run says so, changing nothing.
+TEST(AppTest, ANewerReleaseIsKeptAndSaid) {
+  ResetMachine({"launcher 1.1.0.0", "launcher 1.1.0.0", ""}, "1.1.0.0");
+  const Machine before = Now();
+  EXPECT_EQ(1, Install());
+  EXPECT_EQ(before, Now()) << Describe(Now());
+  EXPECT_EQ(Lines{"install: Zarvo Launcher 1.1.0.0, newer than this "
+                  "release, 1.0.0.1, is installed in C:\\Program Files "
+                  "(x86)\\Zarvo Launcher: this release does not replace it. "
+                  "Use its own set-up window, or remove it in Settings > "
+                  "Apps > Installed apps first. Nothing was changed."},
+            lines.errors);
+}
+
+// The home's names hold what the release never replaces: another
+// program's file, a folder where the home would be.
+TEST(AppTest, NoFileOfAnotherProgramIsTouched) {
+  const struct {
+    const char* name;
+    std::function<void(FakeFileSystem&)> make;
+    std::string said;
+  } cases[] = {
+      {"another program's file",
+       [](FakeFileSystem& fake) {
+         fake.folders.insert(kHome);
+         MakeFakeFile(InHome(L"zarvo-check.exe"), "another program");
+       },
+       "install: C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-check.exe is "
+       "no file of this release's, which it never replaces. Nothing was "
+       "changed."},
+      {"a file in the home's place",
+       [](FakeFileSystem&) { MakeFakeFile(kHome, "another program"); },
+       "install: C:\\Program Files (x86)\\Zarvo Launcher is in the way: it is "
+       "no folder. Move it, and run install.cmd again. Nothing was "
+       "changed."},
+      {"the release's own file missing",
+       [](FakeFileSystem& fake) {
+         fake.names.erase(std::wstring(kRelease) + L"\\zarvo-setup.exe");
+       },
+       "install: C:\\Downloads\\zarvo\\zarvo-setup.exe is missing: unpack "
+       "the release's zip again. Nothing was changed."},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    c.make(fake);
+    const Machine before = Now();
+    EXPECT_EQ(1, Install()) << c.name;
+    EXPECT_EQ(before, Now()) << c.name << ": " << Describe(Now());
+    EXPECT_EQ(Lines{c.said}, lines.errors) << c.name;
+  }
+}
+
+// Uninstall leaves a file of another program in the home, and the home
+// with it, and removes all that is the release's.
+TEST(AppTest, UninstallLeavesAnotherProgramsFile) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  ASSERT_EQ(0, Install());
+  fake.names.erase(InHome(L"zarvo-check.exe"));
+  MakeFakeFile(InHome(L"zarvo-check.exe"), "another program");
+  ResetLineRecord();
+  EXPECT_EQ(0, Uninstall());
+  EXPECT_EQ("another program", FakeFileBytes(InHome(L"zarvo-check.exe")));
+  for (const wchar_t* name : {L"zarvo-setup.exe", L"notepad.exe", L"README.txt"})
+    EXPECT_EQ(0u, fake.names.count(InHome(name))) << Narrow(name);
+  EXPECT_EQ(1u, fake.folders.count(kHome));
+  EXPECT_FALSE(fake.entry_exists);
+  EXPECT_EQ((Lines{"  C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-check.exe "
+                   "is no file of this release's, and is left as it is.",
+                   "  C:\\Program Files (x86)\\Zarvo Launcher holds files of "
+                   "other programs, and is left as it is."}),
+            Lines(lines.output.begin() + 4, lines.output.begin() + 6));
+  EXPECT_EQ(Lines{}, lines.errors);
+}
+
+// Each step failing in turn, of install from nothing and over an older
+// release, and of uninstall: a run either does all it is asked, or leaves
+// the machine as it was; an uninstall that can't finish keeps the entry,
+// and the next finishes.
+TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
+  const struct {
+    const char* name;
+    std::vector<std::string> held;
+    std::string home;
+  } starts[] = {{"nothing", {"", "", ""}, ""},
+                {"an older release", {kOlder, kOlder, kOlder}, "0.9.0.0"}};
+  for (const auto& start : starts) {
+    Machine before;
+    FailEachStepInTurn(
+        [&] {
+          ResetMachine(start.held, start.home);
+          before = Now();
+        },
+        Install,
+        [&](int code, const Names&, const std::string& failed) {
+          const std::string context =
+              std::string("install over ") + start.name + ", " + failed;
+          if (code == 0) {
+            ExpectInstalled(context,
+                            failed.find("SetSignInCheck") == std::string::npos);
+          } else {
+            EXPECT_EQ(before, Now()) << context << ": " << Describe(Now());
+            EXPECT_TRUE(!lines.errors.empty()) << context;
+          }
+        });
+  }
+  FailEachStepInTurn(
+      [] {
+        ResetMachine({"", "", ""});
+        ASSERT_EQ(0, Install());
+        ResetLineRecord();
+        GetFakeFileSystem().steps = 0;
+        GetFakeFileSystem().calls.clear();
+      },
+      Uninstall,
+      [](int code, const Names&, const std::string& failed) {
+        FakeFileSystem& fake = GetFakeFileSystem();
+        if (code != 0) {
+          EXPECT_TRUE(fake.entry_exists) << failed;
+          EXPECT_TRUE(!lines.errors.empty()) << failed;
+          fake.failing_step = 0;
+          EXPECT_EQ(0, Uninstall()) << failed;
+        }
+        ExpectUninstalled("uninstall, " + failed);
+      });
+}
+
+// A run ended before each of its steps, as a killed process ends, a copy
+// under way leaving nothing or an empty file; then install, or uninstall:
+// it does all it is asked.
+TEST(AppTest, AKilledRunIsCompletedByTheNext) {
+  const std::function<int()> runs[] = {Install, Uninstall};
+  for (int first = 0; first < 2; ++first) {
+    const auto reset = [first] {
+      ResetMachine({"", "", ""});
+      if (first == 1) {
+        ASSERT_EQ(0, Install());
+        GetFakeFileSystem().steps = 0;
+      }
+    };
+    reset();
+    runs[first]();
+    const int steps = GetFakeFileSystem().steps;
+    for (int second = 0; second < 2; ++second) {
+      for (bool empty_copy : {false, true}) {
+        for (int stop = 1; stop <= steps + 1; ++stop) {
+          reset();
+          FakeFileSystem& fake = GetFakeFileSystem();
+          fake.stopping_step = fake.steps + stop;
+          fake.stopped_copy_leaves_an_empty_file = empty_copy;
+          try {
+            runs[first]();
+          } catch (const FakeRunStopped&) {
+          }
+          fake.stopping_step = 0;
+          const std::string context =
+              std::string(first == 0 ? "install" : "uninstall") +
+              " stopped at step " + std::to_string(stop) +
+              (empty_copy ? ", an empty copy left" : "") + ", then " +
+              (second == 0 ? "install" : "uninstall");
+          ResetLineRecord();
+          EXPECT_EQ(0, runs[second]()) << context;
+          EXPECT_EQ(Lines{}, lines.errors) << context;
+          EXPECT_FALSE(fake.locked) << context;
+          if (second == 0)
+            ExpectInstalled(context);
+          else
+            ExpectUninstalled(context);
+        }
+      }
+    }
+  }
+}
+
+// Windows removes a file that runs, and then the home, when it restarts:
+// all else is gone, the entry last.
+TEST(AppTest, AFileThatRunsIsRemovedWhenWindowsRestarts) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  ASSERT_EQ(0, Install());
+  fake.running.insert(fake.names[kSetup]);
+  ResetLineRecord();
+  EXPECT_EQ(0, Uninstall());
+  ExpectUninstalled("uninstall");
+  EXPECT_EQ((std::vector<std::wstring>{kSetup, kHome}), fake.at_restart);
+  EXPECT_EQ("  C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-setup.exe runs "
+            "now, and Windows removes it when it next starts.",
+            lines.output[4]);
+}
+
+// A place it can't restore: named, and the entry stays, so that the user
+// can try again.
+TEST(AppTest, APlaceThatCantBeRestoredKeepsTheEntry) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  ASSERT_EQ(0, Install());
+  const Machine installed = Now();
+  fake.held.insert(fake.names[g_places[1].path]);
+  ResetLineRecord();
+  EXPECT_EQ(1, Uninstall());
+  EXPECT_EQ(installed, Now());
+  EXPECT_EQ("uninstall: C:\\Windows\\System32\\notepad.exe could not be "
+            "removed, so nothing was changed.",
+            lines.errors[0]);
+}
+
+// The check at sign-in: quiet where all is as it was, else what changed.
+TEST(AppTest, TheCheckAtSignInFindsWhatChanged) {
+  const struct {
+    const char* name;
+    std::function<void()> before;  // the state the launcher is put in place in
+    std::function<void()> after;   // what changes then
+    SignInFinding finding;
+    int place;
+  } cases[] = {
+      {"all as it was", [] {}, [] {}, kAllAsItWas, 0},
+      {"Windows' Notepad back in a place", [] {},
+       [] {
+         FakeFileSystem& fake = GetFakeFileSystem();
+         fake.names.erase(g_places[1].path);
+         MakeFakeFile(g_places[1].path, kNotepad);
+       },
+       kPlaceTakenBack, 1},
+      {"the Notepad app's alias turned on", [] {},
+       [] {
+         FakeRegistry& registry = GetFakeRegistry();
+         registry.key_exists = true;
+         registry.values[L"AppExecutionAliasRedirect"] = FakeNumber(1);
+         registry.alias = kAliasOn;
+       },
+       kRoadAppeared, 0},
+      {"a .txt file opened by the Notepad app", [] {},
+       [] {
+         FakeRegistry& registry = GetFakeRegistry();
+         registry.opener = kOpenerApp;
+         registry.opener_name = L"Notepad";
+       },
+       kRoadAppeared, -1},
+      {"a Debugger there when put in place",
+       [] {
+         FakeRegistry& registry = GetFakeRegistry();
+         registry.key_exists = true;
+         registry.values[L"Debugger"] = FakeText(L"C:\\Tools\\other.exe");
+       },
+       [] {}, kAllAsItWas, 0},
+  };
+  for (const auto& c : cases) {
+    ResetMachine({"", "", ""});
+    c.before();
+    ASSERT_EQ(0, Install()) << c.name;
+    c.after();
+    int place = 0;
+    EXPECT_EQ(c.finding, CheckAtSignIn(InHome(L"notepad.exe").c_str(),
+                                       g_places, kMostPlaces, &place))
+        << c.name;
+    if (c.finding != kAllAsItWas) {
+      EXPECT_EQ(c.place, place) << c.name;
+    }
+  }
+}
+
+}  // namespace
