@@ -16,7 +16,8 @@
 //   pipe_end.exe impose NAME
 //     connects to NAME and writes what a run that put the launcher in
 //     every place would, but that the place of System32 stopped it.
-//   pipe_end.exe install LAUNCHER NAME, pipe_end.exe uninstall NAME
+//   pipe_end.exe install LAUNCHER NAME [nosignin],
+//   pipe_end.exe uninstall NAME
 //     as zarvo-check.exe, started by the window, does as ZARVO_STAND_IN
 //     says: "hangs", never connecting, until the file ZARVO_RELEASE names
 //     exists, for at most a minute; "silent", ending at once with 0;
@@ -199,7 +200,8 @@ int StandIn(const wchar_t* self, const wchar_t* name) {
 int wmain(int argc, wchar_t** argv) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(NULL, self, MAX_PATH);
-  if (argc == 4 && lstrcmpW(argv[1], L"install") == 0)
+  if ((argc == 4 || (argc == 5 && lstrcmpW(argv[4], L"nosignin") == 0)) &&
+      lstrcmpW(argv[1], L"install") == 0)
     return StandIn(self, argv[3]);
   if (argc == 3 && lstrcmpW(argv[1], L"uninstall") == 0)
     return StandIn(self, argv[2]);

@@ -225,9 +225,15 @@ int Click(HWND window, int id) {
     fprintf(stderr, "no button %d to click, or it is disabled\n", id);
     return 1;
   }
-  // Posted, as a click is: a button that opens a dialog returns late.
-  PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-               reinterpret_cast<LPARAM>(button));
+  // Posted, as a click is: a button that opens a dialog returns late. A
+  // check box is clicked as a mouse clicks it, which checks or clears it
+  // before its window hears of it.
+  LONG_PTR type = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+  if (type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE)
+    PostMessageW(button, BM_CLICK, 0, 0);
+  else
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
   return 0;
 }
 

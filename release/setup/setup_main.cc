@@ -217,6 +217,11 @@ bool g_outcome_known[kMostPlaces];
 // What the last step said, as the window lays it out.
 wchar_t g_last_step[1 << 15];
 
+// Whether the window was opened to uninstall, from Installed apps; and the
+// row it opens on, where the check at sign-in found what changed.
+bool g_uninstall = false;
+int g_opening_row = -1;
+
 // What the last choice of an editor came to, and the value it spoke of:
 // once ZarvoPath holds another, it no longer stands.
 wchar_t g_choice[1024];
@@ -1072,7 +1077,9 @@ void StartRun(bool install) {
     AppendWithin(parameters, size, &length, L"\" ");
   }
   AppendWithin(parameters, size, &length, name);
-  if (install && !g_sign_in_wanted)
+  // The check at sign-in is this user's: the window sets it once the run
+  // is done, as the run may have another user's rights.
+  if (install)
     AppendWithin(parameters, size, &length, L" nosignin");
   SHELLEXECUTEINFOW start = {};
   start.cbSize = sizeof start;
@@ -1194,6 +1201,22 @@ void FinishRun() {
   }
   KeepLastStep();
   CloseRun();
+  const bool done = code == 0 && !g_impostor && outcomes == g_place_count;
+  wchar_t command[kCommandSize];
+  if (done && g_install && g_sign_in_wanted) {
+    if (!SignInCommand(g_home_setup, command) || !SetSignInCheck(command))
+      SayOnStatus("The check at sign-in could not be set.");
+  } else if (done) {
+    RemoveSignInCheck();
+  }
+  // Uninstalled as Installed apps asked: the window's own files are gone,
+  // so there is nothing left for it to show but what the run said.
+  if (g_uninstall && done) {
+    MessageBoxW(g_window, g_last_step, L"Zarvo Launcher",
+                MB_OK | MB_ICONINFORMATION);
+    EndDialog(g_window, 0);
+    return;
+  }
   Refresh();
   Select(ROW_PLACES);
 }
@@ -1333,10 +1356,6 @@ void Command(int id, int notification) {
   }
 }
 
-// Whether the window was opened to uninstall, from Installed apps; and the
-// row it opens on, where the check at sign-in found what changed.
-bool g_uninstall = false;
-int g_opening_row = -1;
 const UINT kAskToUninstall = WM_APP + 1;
 
 // Asks whether to uninstall, as Installed apps' Uninstall does, and does
@@ -1349,6 +1368,8 @@ void AskToUninstall() {
                   L"editor stays set for you.",
                   L"Zarvo Launcher", MB_YESNO | MB_ICONQUESTION) == IDYES)
     StartRun(false);
+  else
+    EndDialog(g_window, 0);
 }
 
 // The row of what the check at sign-in found: |finding| at |place|.

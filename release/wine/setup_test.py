@@ -6,63 +6,28 @@ into build/screenshots/. Stand-ins for zarvo-check.exe (pipe_end.exe under
 its name) hang, say nothing, refuse, crash, or let another program connect
 to the window's pipe first."""
 
-import collections
 import contextlib
 import re
-import shutil
 import subprocess
 
 import pefile
 import pytest
 
-from release.wine.unpacked import FOLDER, HOME_LINE, INSTALL, UNINSTALL, \
-    hold, older_launcher, release_program, run_in_cmd
+from release.wine.unpacked import HOME_LINE, INSTALL, UNINSTALL, hold, \
+    older_launcher, release_program, run_in_cmd
+from release.wine.window import ALIAS, ALL_WELL, ASKER, CLOSE, CRASHES, \
+    DEBUGGER, DETAILS, EDITOR, FEATURE, LAUNCHER, NO_PROGRAM, OPEN_TITLE, \
+    PLACES_ROW, ROW_BUTTON, ROW_ICON, ROW_TEXT, ROWS, SETUP, STAND_INS, \
+    STATUS, STORE_SWITCHES, SWITCHES, TEXT_FILES, TITLE, UNTOLD, \
+    WITHOUT_CHECKER, unescaped
 from release.wine.windows11 import FILTERS, KEY, OTHER_TOOL, TEXT_CLASS, \
     add, alias, write_as_windows_11
 from testing.launcher_facts import HELPERS
 from testing.places import PLACES, fill, holding
-from testing.prefix import BUILDS, RECORDER
-from testing.wait import SLOW_START, wait_until
-
-SHOTS = BUILDS / "screenshots"
-TITLE = "Zarvo Launcher"
-OPEN_TITLE = "Choose the editor's program"
-DRIVER = HELPERS + "\\window_driver.exe"
-ASKER = HELPERS + "\\seam_asker.exe"
-# The window runs from a folder whose name has what breaks careless
-# programs: blanks, cmd's & ( ) ^, and letters of other scripts.
-HERE = "C:\\Downloads\\Zarvo ^ & (1.0) \u017e\u03a9\u4e2d"
-SETUP = HERE + "\\zarvo-setup.exe"
-LAUNCHER = HERE + "\\notepad.exe"
-# A file the Open dialog takes, which is no program.
-NO_PROGRAM = HELPERS + "\\no program.exe"
-# The window beside stand-ins for zarvo-check.exe: pipe_end.exe, and one
-# that crashes; or beside none.
-STAND_INS = "C:\\Stand-ins"
-CRASHES = "C:\\Stand-ins\\crashes"
-WITHOUT_CHECKER = "C:\\Without checker"
-
-# The controls (setup_ids.h).
-ROW_ICON, ROW_TEXT, ROW_BUTTON = 1100, 1120, 1140
-EDITOR, PLACES_ROW, ALIAS, DEBUGGER, UNTOLD, TEXT_FILES, FEATURE, \
-    ALL_WELL = range(8)
-ROWS = range(8)
-SWITCHES, STORE_SWITCHES = 1201, 1202
-DETAILS, STATUS, CLOSE = 1301, 1302, 2
+from testing.prefix import RECORDER
 
 # Windows 11's taskbar, which a window must clear, at 96 DPI.
 TASKBAR = 48
-
-ESCAPES = {"\\\\": "\\", "\\n": "\n", "\\r": "\r", "\\t": "\t"}
-
-
-def unescaped(text):
-    """A text as window_driver.exe printed it, on one line."""
-    return re.sub(r"\\[\\nrt]", lambda found: ESCAPES[found.group()], text)
-
-
-Control = collections.namedtuple(
-    "Control", "id kind visible enabled checked rect fits text")
 
 
 def version_strings(pe):
@@ -94,155 +59,6 @@ def test_is_a_32_bit_windows_program_with_windows_dlls_alone(pe):
     for name in ("ProductName", "CompanyName", "ProductVersion"):
         assert strings[name] == version_strings(launcher)[name], name
     assert strings["OriginalFilename"] == "zarvo-setup.exe"
-
-
-@pytest.fixture(scope="module")
-def window_ready(wine, launcher_bytes):
-    """The release's programs in HERE, and beside stand-ins for its checker
-    and beside none; the driver and the asker beside the helpers; the fonts
-    Windows' dialogs use, and Wine drawing the windows' frames, as Windows
-    does, for the screenshots."""
-    for folder in (HERE, WITHOUT_CHECKER, STAND_INS, CRASHES):
-        for name in ("zarvo-setup.exe", "notepad.exe", "zarvo-check.exe",
-                     "README.txt"):
-            if folder != HERE and name == "zarvo-check.exe":
-                continue
-            target = wine.host_path(folder + "\\" + name)
-            target.parent.mkdir(parents=True, exist_ok=True)
-            shutil.copyfile(wine.host_path(FOLDER + "\\" + name), target)
-    wine.install("pipe_end.exe", STAND_INS + "\\zarvo-check.exe")
-    wine.install("fails.exe", CRASHES + "\\zarvo-check.exe")
-    wine.install("window_driver.exe", DRIVER)
-    wine.install("seam_asker.exe", ASKER, wine.build)
-    fonts = wine.host_path("C:\\windows\\Fonts")
-    for font in ("tahoma.ttf", "tahomabd.ttf", "marlett.ttf"):
-        shutil.copyfile("/usr/share/wine/fonts/" + font, fonts / font)
-    wine.reg("add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed",
-             "/d", "N", "/f", check=True)
-    wine.host_path(NO_PROGRAM).write_bytes(b"")
-    return launcher_bytes
-
-
-class Window:
-    """zarvo-setup.exe, started on a virtual desktop of |screen|'s size,
-    from |folder|, with |environment| added to the prefix's, and shown."""
-
-    def __init__(self, wine, screen, folder, environment):
-        self.wine = wine
-        self.desktop = "zarvo-%d" % next(wine.output_numbers)
-        self.process = wine.start(
-            "explorer", "/desktop=%s,%dx%d" % (self.desktop, *screen),
-            folder + "\\zarvo-setup.exe", environment=environment)
-        self.controls()
-
-    def drive(self, *args):
-        returncode, output = self.wine.run(
-            DRIVER, *args, environment={"ZARVO_DESKTOP": self.desktop})
-        assert returncode == 0, "window_driver %s: %s" % (args, output)
-        return output
-
-    def controls(self):
-        """Each control by its id; the client area's origin on the desktop,
-        its size and the DPI in self.client and self.dpi; the window's
-        frame, its monitor and work area in self.frame, self.monitor and
-        self.work."""
-        controls = {}
-        for line in self.drive("controls", TITLE).splitlines():
-            fields = line.split("\t")
-            numbers = [int(n) for n in fields[-1].split()] \
-                if fields[0] != "control" else None
-            if fields[0] == "window":
-                self.dpi = int(fields[1])
-                self.client = [int(n) for n in fields[2].split()]
-            elif fields[0] in ("frame", "monitor", "work"):
-                setattr(self, fields[0], numbers)
-            else:
-                control = Control(int(fields[1]), fields[2], fields[3] == "1",
-                                  fields[4] == "1", fields[5],
-                                  [int(n) for n in fields[6].split()],
-                                  fields[7], unescaped(fields[8]))
-                controls[control.id] = control
-        return controls
-
-    def text(self, id):
-        return self.controls()[id].text
-
-    def wait_for(self, id, check):
-        """Waits until control |id|'s text passes |check|; gives it."""
-        texts = []
-
-        def shown():
-            texts.append(self.text(id))
-            return check(texts[-1])
-        assert wait_until(shown), texts[-1]
-        return texts[-1]
-
-    def click(self, id):
-        self.drive("click", TITLE, str(id))
-
-    def rows(self):
-        """The sentence of each row shown, by its row."""
-        controls = self.controls()
-        return {row: controls[ROW_TEXT + row].text for row in ROWS
-                if controls[ROW_TEXT + row].visible}
-
-    def details(self, row):
-        self.click(ROW_TEXT + row)
-        return self.wait_for(DETAILS, lambda text: True)
-
-    def desktop_window(self):
-        found = subprocess.run(
-            ["xdotool", "search", "--name", "^%s - Wine desktop$" %
-             self.desktop],
-            env=self.wine.env, capture_output=True, text=True, timeout=60)
-        return found.stdout.split()[0]
-
-    def shot(self, name):
-        """Saves the window, its frame and title bar as Wine draws them, in
-        SHOTS."""
-        left, top, right, bottom = self.frame
-        SHOTS.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", self.desktop_window(), "-crop",
-                        "%dx%d+%d+%d" % (right - left, bottom - top, left,
-                                         top),
-                        "+repage", SHOTS / (name + ".png")],
-                       env=self.wine.env, check=True, timeout=60)
-
-    def closed(self):
-        """Whether the window is gone."""
-        returncode, output = self.wine.run(
-            DRIVER, "gone", TITLE, environment={"ZARVO_DESKTOP": self.desktop})
-        return returncode == 0
-
-    def close(self):
-        self.click(CLOSE)
-        assert self.closed()
-
-
-@pytest.fixture
-def window(wine, window_ready, places):
-    """Starts the window once a test has set the state it shows, on a
-    screen of (width, height), 1600x1000 where not given; at the end closes
-    it, whatever the test left, lets a stand-in that hangs go, waits until
-    its desktop has ended with all on it, and puts back the editor and the
-    places."""
-    before = wine.stored()
-    release = HELPERS + "\\release-%d" % next(wine.output_numbers)
-    opened = []
-
-    def open_window(screen=(1600, 1000), folder=HERE, environment={}):
-        environment = dict(environment, ZARVO_RELEASE=release)
-        opened.append(Window(wine, screen, folder, environment))
-        return opened[-1]
-    yield open_window
-    for shown in opened:
-        if shown.process.poll() is None and not shown.closed():
-            shown.drive("close", TITLE)
-            assert shown.closed()
-    wine.host_path(release).write_text("")
-    for shown in opened:
-        assert shown.process.wait(timeout=SLOW_START) == 0
-    wine.configure(before)
 
 
 @contextlib.contextmanager

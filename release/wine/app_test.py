@@ -1,0 +1,348 @@
+"""The release installed as a Windows app under Wine: put in place from a
+download by its window, which then may go; its home, its entry in
+Installed apps as Wine's uninstaller lists it, its Start menu shortcut and
+the check at sign-in; removed again as Installed apps removes it, asked
+first, and quietly, as a package manager does, with what runs removed when
+Windows (wineboot) restarts; an older release replaced, a newer one kept;
+the check at sign-in quiet where all is as it was, else opening the window
+on what changed."""
+
+import shutil
+import struct
+
+import pefile
+import pytest
+
+from release.wine.unpacked import ENTRY, FOLDER, HOME, HOME_LINE, INSTALL, \
+    PENDING, RUN, SHORTCUT, hold, run_in_cmd
+from release.wine.window import ALIAS, CLOSE, DETAILS, PLACES_ROW, \
+    ROW_BUTTON, ROW_TEXT, SIGN_IN, TITLE
+from release.wine.windows11 import KEY, alias, write_as_windows_11
+from testing.places import PLACES, fill, holding
+from testing.wait import wait_until
+
+FILES = ("zarvo-setup.exe", "zarvo-check.exe", "notepad.exe", "README.txt")
+PROGRAMS = FILES[:3]
+# A download of the release, which the user removes once it is installed.
+DOWNLOAD = "C:\\users\\Public\\Downloads\\Zarvo Launcher 1.0 (x86) & co"
+SETUP = HOME + "\\zarvo-setup.exe"
+SIGN_IN_COMMAND = '"%s" /signin' % SETUP
+QUIET = '"%s" /uninstall /quiet' % SETUP
+# The box that asks, and the one that says what was done: a message box's
+# text is its static control of this id.
+BOX_TEXT, YES, OK = 65535, 6, 1
+FREE = {place: None for place in PLACES}
+
+
+def entry(wine):
+    """The entry's values in Installed apps, by name, as reg prints them,
+    or None where there is no entry."""
+    returncode, output = wine.run("reg", "query", ENTRY, "/reg:32")
+    if returncode != 0:
+        return None
+    values = {}
+    for line in output.splitlines():
+        fields = line.strip().split("    ")
+        if len(fields) == 3:
+            values[fields[0]] = fields[2]
+        elif len(fields) == 2 and fields[1].startswith("REG_"):
+            values[fields[0]] = ""
+    return values
+
+
+def listed(wine):
+    """What Wine's uninstaller lists, a line each."""
+    returncode, output = wine.run("uninstaller", "--list")
+    assert returncode == 0, output
+    return output.splitlines()
+
+
+def run_value(wine):
+    """The command of the check at sign-in, or None."""
+    returncode, output = wine.run("reg", "query", RUN, "/v", "Zarvo Launcher")
+    if returncode != 0:
+        return None
+    return output.strip().splitlines()[-1].split("    ")[-1]
+
+
+def shortcut(wine):
+    """Where the Start menu's shortcut leads, its description and its
+    working folder, read from the .lnk file's own fields; None where there
+    is none."""
+    host = wine.host_path(SHORTCUT)
+    if not host.exists():
+        return None
+    data = host.read_bytes()
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    at = 0x4C
+    if flags & 0x1:  # the target as an item list, skipped
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    target = None
+    if flags & 0x2:  # the target's path on its volume
+        size, _, _, _, path_at = struct.unpack_from("<5I", data, at)
+        end = data.index(b"\0", at + path_at)
+        target = data[at + path_at:end].decode("latin-1")
+        at += size
+    strings = {}
+    for bit, name in ((0x4, "description"), (0x8, "relative"),
+                      (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, at)[0]
+            strings[name] = data[at + 2:at + 2 + 2 * count].decode(
+                "utf-16-le").rstrip("\0")
+            at += 2 + 2 * count
+    return target, strings.get("description"), strings.get("folder")
+
+
+def pending(wine):
+    """What Windows removes when it next starts, a path each."""
+    returncode, output = wine.run("reg", "query", PENDING, "/v",
+                                  "PendingFileRenameOperations")
+    if returncode != 0:
+        return []
+    value = output.strip().splitlines()[-1].split("    ")[-1]
+    names = value.split("\\0")
+    # Each pair: the file, and "" for where it goes: nowhere.
+    return [name[len("\\??\\"):] for name in names[0::2] if name]
+
+
+def home_files(wine):
+    home = wine.host_path(HOME)
+    return sorted(path.name for path in home.iterdir()) \
+        if home.exists() else None
+
+
+def release_bytes(wine, folder=FOLDER):
+    return {name: wine.host_path(folder + "\\" + name).read_bytes()
+            for name in FILES}
+
+
+def expect_installed(wine, launcher, sign_in=True):
+    """Checks that the release is installed as an app: its files in its
+    home, the launcher in every place, its entry listed, its shortcut, and
+    the check at sign-in where |sign_in|."""
+    assert {name: wine.host_path(HOME + "\\" + name).read_bytes()
+            for name in FILES} == release_bytes(wine)
+    assert holding(wine) == {place: launcher for place in PLACES}
+    values = entry(wine)
+    assert values is not None
+    for name, value in {
+            "DisplayName": "Zarvo Launcher",
+            "DisplayVersion": "1.0.0.1",
+            "Publisher": "Zarvo Project",
+            "DisplayIcon": SETUP + ",0",
+            "InstallLocation": HOME,
+            "UninstallString": '"%s" /uninstall' % SETUP,
+            "QuietUninstallString": QUIET,
+            "ModifyPath": '"%s"' % SETUP,
+            "NoRepair": "0x1"}.items():
+        assert values.get(name) == value, (name, values)
+    size = sum(len(data) for data in release_bytes(wine).values())
+    assert values["EstimatedSize"] == hex((size + 1023) // 1024)
+    assert "Zarvo Launcher|||Zarvo Launcher" in listed(wine)
+    assert shortcut(wine) == (
+        SETUP, "Sets up Zarvo Launcher: the editor, Notepad's places, and "
+        "what else takes their starts.", HOME)
+    assert run_value(wine) == (SIGN_IN_COMMAND if sign_in else None)
+
+
+def expect_removed(wine, kept):
+    """Checks that nothing of the release is left but what Windows removes
+    when it next starts: the places hold what they held before (|kept|),
+    no entry, shortcut or check at sign-in; then restarts Wine's Windows,
+    after which the home is gone."""
+    assert holding(wine) == kept
+    assert entry(wine) is None
+    assert "Zarvo Launcher|||Zarvo Launcher" not in listed(wine)
+    assert shortcut(wine) is None
+    assert run_value(wine) is None
+    left = [HOME + "\\" + name for name in home_files(wine) or []]
+    assert set(left) <= set(pending(wine)), (left, pending(wine))
+    returncode, output = wine.run("wineboot", "-r", timeout=120)
+    assert returncode == 0, output
+    assert home_files(wine) is None
+
+
+def box(shown, starting):
+    """Waits for a message box on |shown|'s desktop whose text begins so;
+    gives its text."""
+    texts = []
+
+    def found():
+        controls = shown.controls()
+        texts.append(controls[BOX_TEXT].text if BOX_TEXT in controls else "")
+        return texts[-1].startswith(starting)
+    assert wait_until(found), texts[-1]
+    return texts[-1]
+
+
+def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
+        wine, window, launcher_bytes):
+    fill(wine, FREE)
+    for name in FILES:
+        target = wine.host_path(DOWNLOAD + "\\" + name)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(wine.host_path(FOLDER + "\\" + name), target)
+    shown = window(folder=DOWNLOAD)
+    assert shown.controls()[SIGN_IN].checked == "1"
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, lambda text: text.endswith(HOME_LINE))
+    assert "What the last step said:" in said
+    shown.close()
+    shutil.rmtree(wine.host_path(DOWNLOAD))
+    expect_installed(wine, launcher_bytes)
+
+    # The editor goes on starting with the download gone.
+    assert wine.host_path(PLACES["System32"]).read_bytes() == launcher_bytes
+
+    # Installed apps' Uninstall runs the entry's UninstallString, which
+    # asks first, and then says what it did, all of it.
+    removing = window(command=["uninstaller", "--remove", "Zarvo Launcher"])
+    asked = box(removing, "Remove Zarvo Launcher?")
+    assert asked == (
+        "Remove Zarvo Launcher? Take out takes the launcher out of Notepad's "
+        "places, and removes its files, its entry in Installed apps and its "
+        "shortcut in the Start menu. The editor stays set for you.")
+    removing.click(YES)
+    done = box(removing, "Notepad's places:")
+    for path in PLACES.values():
+        assert "    %s: nothing; the launcher was removed\n" % path in done
+    assert "Zarvo Launcher is removed: its files, its entry in Installed " \
+        "apps and its shortcut in the Start menu. The editor stays set for " \
+        "you.\n" in done
+    assert "To get Windows' own Notepad back" in done
+    removing.click(OK)
+    assert removing.closed()
+    expect_removed(wine, FREE)
+
+
+def test_installed_apps_uninstall_answered_no_changes_nothing(
+        wine, window, launcher_bytes):
+    fill(wine, FREE)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    removing = window(command=["uninstaller", "--remove", "Zarvo Launcher"])
+    box(removing, "Remove Zarvo Launcher?")
+    removing.drive("click", TITLE, "7")  # No
+    assert removing.closed()
+    expect_installed(wine, launcher_bytes)
+
+
+def test_quiet_uninstall_says_by_its_exit_code_and_keeps_the_entry_till_done(
+        wine, places, launcher_bytes):
+    fill(wine, FREE)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    expect_installed(wine, launcher_bytes)
+
+    # A place held open: nothing is removed, and the entry stays, so that
+    # it can be run again.
+    let_go = hold(wine, PLACES["System32"])
+    returncode, output = wine.run(SETUP, "/uninstall", "/quiet")
+    let_go()
+    assert returncode == 1, output
+    expect_installed(wine, launcher_bytes)
+
+    returncode, output = wine.run(SETUP, "/uninstall", "/quiet")
+    assert (returncode, output) == (0, "")
+    expect_removed(wine, FREE)
+
+
+def with_version(data, version):
+    """The program |data| with its version block saying |version|, four
+    numbers."""
+    pe = pefile.PE(data=data)
+    most = version[0] << 16 | version[1]
+    least = version[2] << 16 | version[3]
+    for fixed in pe.VS_FIXEDFILEINFO:
+        fixed.FileVersionMS = fixed.ProductVersionMS = most
+        fixed.FileVersionLS = fixed.ProductVersionLS = least
+    return bytes(pe.write())
+
+
+def put_release_of(wine, version):
+    """Rewrites the installed release's programs as those of |version|."""
+    for name in PROGRAMS:
+        host = wine.host_path(HOME + "\\" + name)
+        host.write_bytes(with_version(host.read_bytes(), version))
+    for path in PLACES.values():
+        wine.host_path(path).write_bytes(
+            wine.host_path(HOME + "\\notepad.exe").read_bytes())
+
+
+def test_an_older_release_is_replaced_and_a_newer_one_kept(
+        wine, places, launcher_bytes):
+    fill(wine, FREE)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    put_release_of(wine, (0, 9, 0, 0))
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    expect_installed(wine, launcher_bytes)
+
+    put_release_of(wine, (1, 1, 0, 0))
+    newer = {name: wine.host_path(HOME + "\\" + name).read_bytes()
+             for name in FILES}
+    places_before = holding(wine)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (1, [
+        "install: Zarvo Launcher 1.1.0.0, newer than this release, 1.0.0.1, "
+        "is installed in %s: this release does not replace it. Use its own "
+        "set-up window, or remove it in Settings > Apps > Installed apps "
+        "first. Nothing was changed." % HOME])
+    assert {name: wine.host_path(HOME + "\\" + name).read_bytes()
+            for name in FILES} == newer
+    assert holding(wine) == places_before
+
+
+def test_the_check_at_sign_in_is_quiet_where_all_is_as_it_was(
+        wine, places, launcher_bytes):
+    fill(wine, FREE)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    assert run_value(wine) == SIGN_IN_COMMAND
+    returncode, output = wine.run(SETUP, "/signin", timeout=30)
+    assert (returncode, output) == (0, "")
+
+
+@pytest.mark.parametrize("change, row", [
+    ("a place taken back", PLACES_ROW),
+    ("the Notepad app's alias turned on", ALIAS),
+])
+def test_the_check_at_sign_in_opens_the_window_on_what_changed(
+        wine, window, launcher_bytes, change, row):
+    fill(wine, FREE)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    try:
+        if row == PLACES_ROW:
+            fill(wine, {"System32": b"MZ Windows' Notepad, back"})
+        else:
+            write_as_windows_11(wine)
+            alias(wine).parent.mkdir(parents=True, exist_ok=True)
+            alias(wine).write_bytes(b"")
+        shown = window(command=[SETUP, "/signin"])
+        controls = shown.controls()
+        assert controls[ROW_TEXT + row].checked == "1", change
+        shown.click(CLOSE)
+        assert shown.closed()
+    finally:
+        wine.reg("delete", KEY, "/f", "/reg:64")
+        alias(wine).unlink(missing_ok=True)
+
+
+def test_the_check_at_sign_in_is_left_out_where_the_box_is_cleared(
+        wine, window, launcher_bytes):
+    fill(wine, FREE)
+    shown = window()
+    shown.click(SIGN_IN)
+    assert wait_until(lambda: shown.controls()[SIGN_IN].checked == "0")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    shown.wait_for(DETAILS, lambda text: text.endswith(HOME_LINE))
+    expect_installed(wine, launcher_bytes, sign_in=False)
+    # Installed, the box sets it, and clears it, at once.
+    shown.click(SIGN_IN)
+    assert wait_until(lambda: run_value(wine) == SIGN_IN_COMMAND)
+    shown.click(SIGN_IN)
+    assert wait_until(lambda: run_value(wine) is None)
+    shown.close()
