@@ -63,8 +63,8 @@ int wmain(int argc, wchar_t** argv) {
     DWORD sharing = read    ? FILE_SHARE_READ
                     : write ? FILE_SHARE_READ | FILE_SHARE_WRITE
                             : 0;
-    held = CreateFileW(argv[1], write ? GENERIC_READ | GENERIC_WRITE
-                                      : GENERIC_READ,
+    held = CreateFileW(argv[1],
+                       write ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
                        sharing, NULL, OPEN_EXISTING, 0, NULL);
     if (held == INVALID_HANDLE_VALUE)
       held = NULL;

@@ -46,12 +46,12 @@ void PrintEscaped(const wchar_t* text, int length) {
       printf("\\x%02X", static_cast<unsigned>(letter));
     } else {
       char utf8[8];
-      int bytes = WideCharToMultiByte(CP_UTF8, 0, &letter, 1, utf8,
-                                      sizeof utf8, NULL, NULL);
+      int bytes = WideCharToMultiByte(CP_UTF8, 0, &letter, 1, utf8, sizeof utf8,
+                                      NULL, NULL);
       // A surrogate alone does not convert: its pair is passed whole.
       if (bytes == 0 && i + 1 < length) {
-        bytes = WideCharToMultiByte(CP_UTF8, 0, text + i, 2, utf8,
-                                    sizeof utf8, NULL, NULL);
+        bytes = WideCharToMultiByte(CP_UTF8, 0, text + i, 2, utf8, sizeof utf8,
+                                    NULL, NULL);
         ++i;
       }
       fwrite(utf8, 1, bytes, stdout);
@@ -60,13 +60,13 @@ void PrintEscaped(const wchar_t* text, int length) {
 }
 
 int Serve(const wchar_t* name, const wchar_t* release) {
-  HANDLE pipe = CreateNamedPipeW(
-      name,
-      PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE |
-          FILE_FLAG_OVERLAPPED,
-      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
-          PIPE_REJECT_REMOTE_CLIENTS,
-      1, 0, 1 << 16, 0, NULL);
+  HANDLE pipe =
+      CreateNamedPipeW(name,
+                       PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE |
+                           FILE_FLAG_OVERLAPPED,
+                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
+                           PIPE_REJECT_REMOTE_CLIENTS,
+                       1, 0, 1 << 16, 0, NULL);
   if (pipe == INVALID_HANDLE_VALUE) {
     fprintf(stderr, "cannot make the pipe: error %lu\n", GetLastError());
     return 1;
@@ -127,8 +127,8 @@ int Serve(const wchar_t* name, const wchar_t* release) {
 }
 
 int Write(const wchar_t* name, const wchar_t* text) {
-  HANDLE pipe = CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0,
-                            NULL);
+  HANDLE pipe =
+      CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   if (pipe == INVALID_HANDLE_VALUE) {
     fprintf(stderr, "cannot connect: error %lu\n", GetLastError());
     return 1;
@@ -143,8 +143,8 @@ int Write(const wchar_t* name, const wchar_t* text) {
 // Writes |text| to the pipe |name|, as a run does; false where it can't
 // connect.
 bool WriteRaw(const wchar_t* name, const wchar_t* text) {
-  HANDLE pipe = CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0,
-                            NULL);
+  HANDLE pipe =
+      CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   if (pipe == INVALID_HANDLE_VALUE)
     return false;
   DWORD written;
@@ -155,13 +155,21 @@ bool WriteRaw(const wchar_t* name, const wchar_t* text) {
 
 // What an impostor writes: all well, and a place marked as failed.
 const wchar_t kMadeUp[] =
-    L"\x0010" L"Every place holds this launcher.\r\n"
-    L"\x0001" L"0 1 1 0 0\r\n\x0001" L"1 1 1 1 5\r\n\x0001" L"2 1 1 0 0\r\n";
+    L"\x0010"
+    L"Every place holds this launcher.\r\n"
+    L"\x0001"
+    L"0 1 1 0 0\r\n\x0001"
+    L"1 1 1 1 5\r\n\x0001"
+    L"2 1 1 0 0\r\n";
 
 // What a run that refuses writes: why, and each place as it was.
 const wchar_t kRefused[] =
-    L"\x0014" L"A stand-in refused: nothing was changed.\r\n"
-    L"\x0001" L"0 0 0 0 0\r\n\x0001" L"1 0 0 0 0\r\n\x0001" L"2 0 0 0 0\r\n";
+    L"\x0014"
+    L"A stand-in refused: nothing was changed.\r\n"
+    L"\x0001"
+    L"0 0 0 0 0\r\n\x0001"
+    L"1 0 0 0 0\r\n\x0001"
+    L"2 0 0 0 0\r\n";
 
 int StandIn(const wchar_t* self, const wchar_t* name) {
   wchar_t kind[32] = L"";
@@ -176,8 +184,8 @@ int StandIn(const wchar_t* self, const wchar_t* name) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child;
-    if (!CreateProcessW(self, line, NULL, NULL, FALSE, 0, NULL, NULL,
-                        &startup, &child))
+    if (!CreateProcessW(self, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                        &child))
       return 2;
     WaitForSingleObject(child.hProcess, 60000);
     CloseHandle(child.hThread);

@@ -108,9 +108,9 @@ const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
   bool button = _wcsicmp(kind, L"Button") == 0;
   LONG type = style & BS_TYPEMASK;
   bool group = button && type == BS_GROUPBOX;
-  bool check = button && (type == BS_RADIOBUTTON ||
-                          type == BS_AUTORADIOBUTTON ||
-                          type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
+  bool check =
+      button && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ||
+                 type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
   int room_x = client.right, room_y = client.bottom;
   if (_wcsicmp(kind, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
     ReleaseDC(control, dc);
@@ -173,9 +173,9 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
                (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ||
                 type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
   const char* checked =
-      !check ? "-"
+      !check                                                    ? "-"
       : SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1"
-                                                                 : "0";
+                                                                : "0";
   printf("control\t%d\t", GetDlgCtrlID(control));
   Print(kind);
   printf("\t%d\t%d\t%s\t%ld %ld %ld %ld\t%s\t",
@@ -315,10 +315,9 @@ int Deactivate(HWND window, int id) {
   Sleep(500);
   static wchar_t text[1 << 15];
   DWORD_PTR length = 0;
-  SendMessageTimeoutW(GetDlgItem(window, id), WM_GETTEXT,
-                      sizeof text / sizeof text[0],
-                      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                      &length);
+  SendMessageTimeoutW(
+      GetDlgItem(window, id), WM_GETTEXT, sizeof text / sizeof text[0],
+      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
   PrintEscaped(text, false);
   printf("\n");
   bool left = GetForegroundWindow() == other;

@@ -1,9 +1,9 @@
 // zarvo-check.exe: the release's scripts' helper. It tells them what a file
 // is, and what the launcher would start, by exit code alone, or in words;
 // and it puts the launcher in Notepad's places and takes it out again, for
-// install.cmd and uninstall.cmd, saying what it did. Windows' version API tells a launcher
-// of this project, of any version, by the names in its version block; the
-// bytes tell this very launcher.
+// install.cmd and uninstall.cmd, saying what it did. Windows' version API tells
+// a launcher of this project, of any version, by the names in its version
+// block; the bytes tell this very launcher.
 //
 //   zarvo-check.exe file FILE LAUNCHER
 //     0  no file at FILE
@@ -125,8 +125,8 @@ int Check(int argc, wchar_t** argv) {
   if (argc == 4 && EqualWide(argv[1], L"file"))
     return ClassifyFile(argv[2], argv[3]);
   bool install = argc >= 3 && argc <= 5 && EqualWide(argv[1], L"install");
-  if (install || ((argc == 2 || argc == 3) &&
-                  EqualWide(argv[1], L"uninstall"))) {
+  if (install ||
+      ((argc == 2 || argc == 3) && EqualWide(argv[1], L"uninstall"))) {
     // Started by the set-up window, it says its lines there, in the
     // window's words.
     int pipe = install ? 3 : 2;
@@ -137,8 +137,8 @@ int Check(int argc, wchar_t** argv) {
     int count = FindPlaces(places);
     if (count == 0) {
       SayPlacesNotFound(face == kWindowFace ? ""
-                        : install          ? "install: "
-                                           : "uninstall: ");
+                        : install           ? "install: "
+                                            : "uninstall: ");
       return 1;
     }
     PlaceOutcome outcomes[kMostPlaces];
@@ -177,8 +177,9 @@ int Check(int argc, wchar_t** argv) {
   if (argc == 2 && EqualWide(argv[1], L"admin"))
     return RunsAsAdministrator() ? 0 : 1;
   if (argc == 3 && EqualWide(argv[1], L"describe")) {
-    SayEditorSetting(argv[2], "Set it with: set-editor.cmd "
-                              "\"C:\\path\\to\\editor.exe\"");
+    SayEditorSetting(argv[2],
+                     "Set it with: set-editor.cmd "
+                     "\"C:\\path\\to\\editor.exe\"");
     return 0;
   }
   if ((argc == 4 || argc == 5) && EqualWide(argv[1], L"judge")) {
@@ -202,9 +203,9 @@ int Check(int argc, wchar_t** argv) {
       return 0;
     }
     Begin(kParagraph, true);
-    SayEditorRefusal("set-editor: ", full[0] != L'\0' ? full : argv[3],
-                     refusal != NULL ? refusal
-                                     : "the value could not be written");
+    SayEditorRefusal(
+        "set-editor: ", full[0] != L'\0' ? full : argv[3],
+        refusal != NULL ? refusal : "the value could not be written");
     return 1;
   }
   if (argc == 3 && EqualWide(argv[1], L"editor"))

@@ -106,8 +106,7 @@ bool SetHome(Home* home, const wchar_t* launcher) {
     home->progress[i] = kUntouched;
     home->kinds[i] = kNoFile;
     if (!SetHomeFile(&home->files[i], home->folder, kHomeFiles[i]) ||
-        (launcher != NULL &&
-         !Join(home->sources[i], release, kHomeFiles[i]))) {
+        (launcher != NULL && !Join(home->sources[i], release, kHomeFiles[i]))) {
       Complain(home->words->prefix, home->folder,
                " is a path too long for the release's files. Nothing was "
                "changed.");
@@ -126,8 +125,7 @@ const wchar_t* SourceOf(const Home& home, int i) {
 // Appends |version|, four numbers of 16 bits, as A.B.C.D.
 void AppendVersion(unsigned long long version) {
   for (int part = 3; part >= 0; --part) {
-    AppendNumber(static_cast<unsigned long>((version >> (16 * part)) &
-                                            0xFFFF));
+    AppendNumber(static_cast<unsigned long>((version >> (16 * part)) & 0xFFFF));
     if (part > 0)
       AppendText(".");
   }
@@ -180,7 +178,8 @@ bool JudgeHome(Home* home) {
                          : IsReleaseProgram(SourceOf(*home, i)))
       continue;
     BeginAbout(*home, SourceOf(*home, i));
-    AppendText(source == kNoFile ? " is missing" : " is no file of this release's");
+    AppendText(source == kNoFile ? " is missing"
+                                 : " is no file of this release's");
     AppendText(": unpack the release's zip again. Nothing was changed.");
     EndLine();
     return false;
@@ -204,8 +203,7 @@ bool JudgeHome(Home* home) {
       continue;
     }
     bool ours = kind != kFolder && kind != kUnknownFile &&
-                (i == kReadmeFile ? readme_ours
-                                  : IsReleaseProgram(file.path));
+                (i == kReadmeFile ? readme_ours : IsReleaseProgram(file.path));
     if (!ours) {
       BeginAbout(*home, file.path);
       AppendText(kind == kUnknownFile
@@ -240,9 +238,10 @@ bool JudgeHome(Home* home) {
     AppendVersion(this_one);
     AppendText(", is installed in ");
     AppendPath(home->folder);
-    AppendText(": this release does not replace it. Use its own set-up "
-               "window, or remove it in Settings > Apps > Installed apps "
-               "first. Nothing was changed.");
+    AppendText(
+        ": this release does not replace it. Use its own set-up "
+        "window, or remove it in Settings > Apps > Installed apps "
+        "first. Nothing was changed.");
     EndLine();
     return false;
   }
@@ -258,11 +257,13 @@ bool JudgeHome(Home* home) {
       if (!IdentifyFile(leftover, &id) ||
           RemoveIdentifiedFile(leftover, id) != kRemoved) {
         BeginAbout(*home, leftover);
-        AppendText(", left by an earlier run, can't be removed yet (Windows "
-                   "error ");
+        AppendText(
+            ", left by an earlier run, can't be removed yet (Windows "
+            "error ");
         AppendNumber(LastFileError());
-        AppendText("): close the program that holds it, or restart Windows, "
-                   "and ");
+        AppendText(
+            "): close the program that holds it, or restart Windows, "
+            "and ");
         AppendText(home->words->again);
         AppendText(". Nothing was changed.");
         EndLine();
@@ -300,9 +301,9 @@ bool WriteHomeEntry(const Home& home, unsigned long long version,
   length = 0;
   shown_version[0] = L'\0';
   for (int part = 3; part >= 0; --part) {
-    AppendDecimal(shown_version, 32, &length,
-                  static_cast<unsigned long>((version >> (16 * part)) &
-                                             0xFFFF));
+    AppendDecimal(
+        shown_version, 32, &length,
+        static_cast<unsigned long>((version >> (16 * part)) & 0xFFFF));
     if (part > 0)
       AppendWithin(shown_version, 32, &length, L".");
   }
@@ -320,7 +321,8 @@ bool WriteHomeEntry(const Home& home, unsigned long long version,
       {L"Publisher", L"" ZARVO_COMPANY_NAME, 0},
       {L"DisplayIcon", icon, 0},
       {L"InstallLocation", home.folder, 0},
-      {L"EstimatedSize", NULL, static_cast<unsigned long>((bytes + 1023) / 1024)},
+      {L"EstimatedSize", NULL,
+       static_cast<unsigned long>((bytes + 1023) / 1024)},
       {L"UninstallString", uninstall, 0},
       {L"QuietUninstallString", quiet, 0},
       {L"ModifyPath", modify, 0},
@@ -435,8 +437,8 @@ bool BeforeInstall(void* context) {
   wchar_t setup[kHomePathSize];
   wchar_t found[kHomePathSize];
   Join(setup, home->folder, kHomeFiles[kSetupFile]);
-  home->had_entry = ReadEntryText(L"DisplayVersion", found, kHomePathSize) ==
-                    kEntryRead;
+  home->had_entry =
+      ReadEntryText(L"DisplayVersion", found, kHomePathSize) == kEntryRead;
   home->had_shortcut =
       ReadShortcut(found) == kShortcutRead && EqualWide(found, setup);
   home->changes = !home->had_entry || !home->had_shortcut;
@@ -509,8 +511,9 @@ bool AfterInstall(void* context) {
     DescribeRoads(home->places, home->count, home->launcher, roads);
     const EntryValue value = {kRoadsValue, roads, 0};
     if (!WriteEntry(&value, 1))
-      SayDetail("What takes Notepad's starts now could not be kept for the "
-                "check at sign-in.");
+      SayDetail(
+          "What takes Notepad's starts now could not be kept for the "
+          "check at sign-in.");
   }
   wchar_t setup[kHomePathSize];
   wchar_t command[kCommandSize];
@@ -521,8 +524,8 @@ bool AfterInstall(void* context) {
         EqualWide(found, command)) &&
       !SetSignInCheck(command))
     SayDetail("The check at sign-in could not be set.");
-  Say("Its set-up window, zarvo-check.exe and README.txt are in ",
-      home->folder, ", and Zarvo Launcher is listed in Installed apps and in "
+  Say("Its set-up window, zarvo-check.exe and README.txt are in ", home->folder,
+      ", and Zarvo Launcher is listed in Installed apps and in "
       "the Start menu.");
   return true;
 }
@@ -540,8 +543,8 @@ bool AfterUninstall(void* context) {
   bool at_restart = false;
   const bool readme_ours = ReadmeIsTheReleases(*home);
   if (!RemoveShortcut()) {
-    SayFailed(*home, L"Zarvo Launcher's shortcut in the Start menu",
-              "removed", false);
+    SayFailed(*home, L"Zarvo Launcher's shortcut in the Start menu", "removed",
+              false);
     done = false;
   }
   for (int i = 0; i < kHomeFileCount; ++i) {

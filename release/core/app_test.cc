@@ -66,8 +66,7 @@ FakeFileSystem& ResetMachine(const std::vector<std::string>& held,
 }
 
 int Install() {
-  return InstallApp(kLauncher, g_places, kMostPlaces, NULL, kScriptFace,
-                    true);
+  return InstallApp(kLauncher, g_places, kMostPlaces, NULL, kScriptFace, true);
 }
 
 int Uninstall() {
@@ -91,8 +90,8 @@ struct Machine {
 
 Machine Now() {
   const FakeFileSystem& fake = GetFakeFileSystem();
-  Machine machine{{}, fake.folders, fake.entry_exists, fake.entry,
-                  fake.shortcut, fake.sign_in};
+  Machine machine{{},         fake.folders,  fake.entry_exists,
+                  fake.entry, fake.shortcut, fake.sign_in};
   for (const auto& name : fake.names)
     machine.files[name.first] = fake.files[name.second];
   return machine;
@@ -168,7 +167,8 @@ TEST(AppTest, InstallsEverythingAndUninstallPutsItAllBack) {
   EXPECT_EQ(0, Install());
   ExpectInstalled("install");
   EXPECT_EQ(L"Zarvo Launcher", fake.entry.at(L"DisplayName"));
-  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall", fake.entry.at(L"UninstallString"));
+  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall",
+            fake.entry.at(L"UninstallString"));
   EXPECT_EQ(L"\"" + kSetup + L"\"", fake.entry.at(L"ModifyPath"));
   EXPECT_EQ(kSetup + L",0", fake.entry.at(L"DisplayIcon"));
   EXPECT_EQ(L"1", fake.entry.at(L"NoRepair"));
@@ -194,10 +194,11 @@ TEST(AppTest, InstallsEverythingAndUninstallPutsItAllBack) {
   ExpectUninstalled("uninstall");
   EXPECT_EQ(0u, fake.folders.count(kHome));
   EXPECT_EQ(std::vector<std::wstring>{}, fake.at_restart);
-  EXPECT_EQ("Zarvo Launcher is removed: its files, its entry in Installed "
-            "apps and its shortcut in the Start menu. The editor stays set "
-            "for you.",
-            lines.output[4]);
+  EXPECT_EQ(
+      "Zarvo Launcher is removed: its files, its entry in Installed "
+      "apps and its shortcut in the Start menu. The editor stays set "
+      "for you.",
+      lines.output[4]);
   EXPECT_EQ(Lines{}, lines.errors);
 }
 
@@ -207,13 +208,13 @@ TEST(AppTest, FromItsHomeItChangesNothing) {
   ASSERT_EQ(0, Install());
   const Machine before = Now();
   fake.calls.clear();
-  EXPECT_EQ(0, InstallApp(InHome(L"notepad.exe").c_str(), g_places,
-                          kMostPlaces, NULL, kScriptFace, true));
+  EXPECT_EQ(0, InstallApp(InHome(L"notepad.exe").c_str(), g_places, kMostPlaces,
+                          NULL, kScriptFace, true));
   EXPECT_EQ(before, Now());
   for (const std::string& call : fake.calls) {
     for (const char* change :
-         {"CopyToNewFile", "RenameFile", "Remove", "WriteEntry",
-          "MakeShortcut", "MakeFolder", "SetSignInCheck"})
+         {"CopyToNewFile", "RenameFile", "Remove", "WriteEntry", "MakeShortcut",
+          "MakeFolder", "SetSignInCheck"})
       EXPECT_EQ(std::string::npos, call.find(change)) << call;
   }
 }
@@ -291,7 +292,8 @@ TEST(AppTest, UninstallLeavesAnotherProgramsFile) {
   ResetLineRecord();
   EXPECT_EQ(0, Uninstall());
   EXPECT_EQ("another program", FakeFileBytes(InHome(L"zarvo-check.exe")));
-  for (const wchar_t* name : {L"zarvo-setup.exe", L"notepad.exe", L"README.txt"})
+  for (const wchar_t* name :
+       {L"zarvo-setup.exe", L"notepad.exe", L"README.txt"})
     EXPECT_EQ(0u, fake.names.count(InHome(name))) << Narrow(name);
   EXPECT_EQ(1u, fake.folders.count(kHome));
   EXPECT_FALSE(fake.entry_exists);
@@ -412,9 +414,10 @@ TEST(AppTest, AFileThatRunsIsRemovedWhenWindowsRestarts) {
   EXPECT_EQ(0, Uninstall());
   ExpectUninstalled("uninstall");
   EXPECT_EQ((std::vector<std::wstring>{kSetup, kHome}), fake.at_restart);
-  EXPECT_EQ("  C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-setup.exe runs "
-            "now, and Windows removes it when it next starts.",
-            lines.output[4]);
+  EXPECT_EQ(
+      "  C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-setup.exe runs "
+      "now, and Windows removes it when it next starts.",
+      lines.output[4]);
 }
 
 // A place it can't restore: named, and the entry stays, so that the user
@@ -427,9 +430,10 @@ TEST(AppTest, APlaceThatCantBeRestoredKeepsTheEntry) {
   ResetLineRecord();
   EXPECT_EQ(1, Uninstall());
   EXPECT_EQ(installed, Now());
-  EXPECT_EQ("uninstall: C:\\Windows\\System32\\notepad.exe could not be "
-            "removed, so nothing was changed.",
-            lines.errors[0]);
+  EXPECT_EQ(
+      "uninstall: C:\\Windows\\System32\\notepad.exe could not be "
+      "removed, so nothing was changed.",
+      lines.errors[0]);
 }
 
 // The check at sign-in: quiet where all is as it was, else what changed.
@@ -478,8 +482,8 @@ TEST(AppTest, TheCheckAtSignInFindsWhatChanged) {
     ASSERT_EQ(0, Install()) << c.name;
     c.after();
     int place = 0;
-    EXPECT_EQ(c.finding, CheckAtSignIn(InHome(L"notepad.exe").c_str(),
-                                       g_places, kMostPlaces, &place))
+    EXPECT_EQ(c.finding, CheckAtSignIn(InHome(L"notepad.exe").c_str(), g_places,
+                                       kMostPlaces, &place))
         << c.name;
     if (c.finding != kAllAsItWas) {
       EXPECT_EQ(c.place, place) << c.name;

@@ -153,8 +153,7 @@ PathKind MakeFullPath(const wchar_t* path, wchar_t* full) {
   DWORD attributes = GetFileAttributesW(full);
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return kPathMissing;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kPathFolder
-                                                      : kPathFile;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kPathFolder : kPathFile;
 }
 
 int FindPlaces(Place* places) {

@@ -31,8 +31,8 @@ const unsigned long kTypeNone = 0;
 const unsigned long kTypeText = 1;        ///< REG_SZ
 const unsigned long kTypeExpandText = 2;  ///< REG_EXPAND_SZ
 const unsigned long kTypeBinary = 3;
-const unsigned long kTypeNumber = 4;  ///< REG_DWORD
-const unsigned long kTypeTexts = 7;   ///< REG_MULTI_SZ
+const unsigned long kTypeNumber = 4;     ///< REG_DWORD
+const unsigned long kTypeTexts = 7;      ///< REG_MULTI_SZ
 const unsigned long kTypeNumber64 = 11;  ///< REG_QWORD
 
 struct EditorSetting {

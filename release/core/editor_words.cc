@@ -54,8 +54,7 @@ void SayEditorNotSet(const char* how_to_set) {
 void SaySwitches(const wchar_t* value) {
   const wchar_t* switches = SwitchesOf(value);
   if (switches[0] != L'\0')
-    Say("It starts the editor with these switches behind its path: ",
-        switches);
+    Say("It starts the editor with these switches behind its path: ", switches);
 }
 
 void SayEditorType(const char* type) {
@@ -132,15 +131,15 @@ void SayEditorSetting(const wchar_t* launcher, const char* how_to_set) {
   const struct {
     unsigned long type;
     const char* name;
-  } kTypes[] = {{kTypeNone, "REG_NONE"},     {kTypeExpandText, "REG_EXPAND_SZ"},
-                {kTypeBinary, "REG_BINARY"}, {kTypeNumber, "REG_DWORD"},
-                {kTypeTexts, "REG_MULTI_SZ"}, {kTypeNumber64, "REG_QWORD"}};
+  } kTypes[] = {
+      {kTypeNone, "REG_NONE"},      {kTypeExpandText, "REG_EXPAND_SZ"},
+      {kTypeBinary, "REG_BINARY"},  {kTypeNumber, "REG_DWORD"},
+      {kTypeTexts, "REG_MULTI_SZ"}, {kTypeNumber64, "REG_QWORD"}};
   bool text = setting.type == kTypeText || setting.type == kTypeExpandText;
   if (setting.read == kSettingRead && text) {
     SayEditorValue(setting.text);
     SaySwitches(setting.text);
-  }
-  else if (setting.read == kSettingTooLong && text)
+  } else if (setting.read == kSettingTooLong && text)
     Say("ZarvoPath holds more than 32,767 characters, more than any path.");
   else if (setting.read == kSettingUnreadable)
     Say("ZarvoPath can't be read.");

@@ -14,7 +14,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const wchar_t kLauncher[] = L"C:\\Downloads\\zarvo\\notepad.exe";
-const char kHowToSet[] = "Set it with: set-editor.cmd \"C:\\path\\to\\editor.exe\"";
+const char kHowToSet[] =
+    "Set it with: set-editor.cmd \"C:\\path\\to\\editor.exe\"";
 
 struct StatusCase {
   const char* name;
@@ -29,42 +30,73 @@ struct StatusCase {
 // launcher does with it.
 TEST(EditorWordsTest, TheStatusViewSaysWhatIsStoredAndWhatTheLauncherDoes) {
   const StatusCase kCases[] = {
-      {"not set", kSettingMissing, kTypeText, L"", kNoValue,
+      {"not set",
+       kSettingMissing,
+       kTypeText,
+       L"",
+       kNoValue,
        {"ZarvoPath is not set: the launcher shows its message instead of",
         std::string("starting an editor. ") + kHowToSet}},
-      {"a path", kSettingRead, kTypeText, L"C:\\Ed\\ed.exe", kAnotherProgram,
+      {"a path",
+       kSettingRead,
+       kTypeText,
+       L"C:\\Ed\\ed.exe",
+       kAnotherProgram,
        {"ZarvoPath: C:\\Ed\\ed.exe", "It names an existing program."}},
-      {"a REG_EXPAND_SZ, shown as written", kSettingRead, kTypeExpandText,
-       L"%ProgramFiles%\\ed.exe", kNoProgram,
+      {"a REG_EXPAND_SZ, shown as written",
+       kSettingRead,
+       kTypeExpandText,
+       L"%ProgramFiles%\\ed.exe",
+       kNoProgram,
        {"ZarvoPath: %ProgramFiles%\\ed.exe",
         "It is a REG_EXPAND_SZ value, which the launcher takes as written: "
         "set it again.",
         "It names no program that Windows can start: the launcher shows its",
         "message."}},
-      {"a text too long to read", kSettingTooLong, kTypeText, L"", kNoValue,
+      {"a text too long to read",
+       kSettingTooLong,
+       kTypeText,
+       L"",
+       kNoValue,
        {"ZarvoPath holds more than 32,767 characters, more than any path.",
         "The launcher can't read it, and shows its message."}},
-      {"a number", kSettingRead, kTypeNumber, L"", kNoProgram,
+      {"a number",
+       kSettingRead,
+       kTypeNumber,
+       L"",
+       kNoProgram,
        {"It is a REG_DWORD value, which the launcher takes as written: set "
         "it again.",
         "It names no program that Windows can start: the launcher shows its",
         "message."}},
-      {"a value that can't be read", kSettingUnreadable, kTypeNone, L"",
+      {"a value that can't be read",
+       kSettingUnreadable,
+       kTypeNone,
+       L"",
        kNoValue,
        {"ZarvoPath can't be read.",
         "The launcher can't read it, and shows its message."}},
-      {"a path with switches", kSettingRead, kTypeText,
-       L"\"C:\\My Ed\\ed.exe\" -n --no-restore", kAnotherProgram,
+      {"a path with switches",
+       kSettingRead,
+       kTypeText,
+       L"\"C:\\My Ed\\ed.exe\" -n --no-restore",
+       kAnotherProgram,
        {"ZarvoPath: \"C:\\My Ed\\ed.exe\" -n --no-restore",
         "It starts the editor with these switches behind its path: -n "
         "--no-restore",
         "It names an existing program."}},
-      {"a program of the release", kSettingRead, kTypeText,
-       L"C:\\Zarvo\\zarvo-setup.exe", kReleaseProgram,
+      {"a program of the release",
+       kSettingRead,
+       kTypeText,
+       L"C:\\Zarvo\\zarvo-setup.exe",
+       kReleaseProgram,
        {"ZarvoPath: C:\\Zarvo\\zarvo-setup.exe",
         "It names a program of Zarvo Launcher's own, which is no editor: set",
         "the editor again."}},
-      {"the launcher itself", kSettingRead, kTypeText, L"C:\\Windows\\notepad.exe",
+      {"the launcher itself",
+       kSettingRead,
+       kTypeText,
+       L"C:\\Windows\\notepad.exe",
        kLauncherProgram,
        {"ZarvoPath: C:\\Windows\\notepad.exe",
         "It leads back to this launcher, which shows its message instead of",
@@ -167,9 +199,9 @@ TEST(EditorWordsTest, SwitchesAreStoredBehindThePathInDoubleQuotes) {
     setting.programs[L"\"C:\\My Ed\\ed.exe\" " + c.switches] = c.read_as;
     wchar_t full[PathLimit];
     wchar_t value[kEditorValueSize];
-    EXPECT_STREQ(c.refusal, JudgeEditorValue(L"C:\\My Ed\\ed.exe",
-                                             c.switches.c_str(), kLauncher,
-                                             full, value))
+    EXPECT_STREQ(c.refusal,
+                 JudgeEditorValue(L"C:\\My Ed\\ed.exe", c.switches.c_str(),
+                                  kLauncher, full, value))
         << c.name;
     if (c.refusal == NULL || c.read_as == kNoValue) {
       EXPECT_EQ(c.value, std::wstring(value)) << c.name;

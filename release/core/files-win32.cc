@@ -222,10 +222,10 @@ bool SameFile(const FileId& a, const FileId& b) {
 }
 
 bool Identify(const wchar_t* path, FileId* id) {
-  HANDLE file = CreateFileW(
-      path, FILE_READ_ATTRIBUTES,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-      OPEN_EXISTING, 0, NULL);
+  HANDLE file =
+      CreateFileW(path, FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                  OPEN_EXISTING, 0, NULL);
   if (file == INVALID_HANDLE_VALUE)
     return Fail();
   bool identified = IdentifyOpenFile(file, id);
@@ -296,8 +296,7 @@ Removal RemoveIdentified(const wchar_t* path, const FileId* id) {
   // it between the look and the removal.
   HANDLE file = CreateFileW(
       path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-      FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-      NULL);
+      FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
   if (file == INVALID_HANDLE_VALUE) {
     Fail();
     return g_error == ERROR_FILE_NOT_FOUND ? kAnotherFileThere : kRemovalFailed;
@@ -397,4 +396,3 @@ void UnlockPlaces() {
 }
 
 bool RunsAsAdministrator() { return IsUserAnAdmin() != FALSE; }
-

@@ -7,9 +7,9 @@
 /// places, and whether it runs with administrator rights. On Windows these
 /// are Windows' calls (files-win32.cc); the tests put a fake file system in
 /// their place (files_fake.cc), which fails any one step they ask it to, or
-/// ends the run there as a process that is killed ends. A path means what it means to a 64-bit program: a
-/// 32-bit one on 64-bit Windows has WoW64's redirection of System32 turned
-/// off for each step alone.
+/// ends the run there as a process that is killed ends. A path means what it
+/// means to a 64-bit program: a 32-bit one on 64-bit Windows has WoW64's
+/// redirection of System32 turned off for each step alone.
 
 /// A Windows error code, as GetLastError gives it.
 typedef unsigned long FileErrorCode;

@@ -28,11 +28,17 @@ const wchar_t kHomeName[] = L"\\Zarvo Launcher";
 
 // The shell's link object and the two of its faces used here, by their
 // numbers, so that no table of every such number is linked in.
-const CLSID kShellLink = {0x00021401, 0x0000, 0x0000,
+const CLSID kShellLink = {0x00021401,
+                          0x0000,
+                          0x0000,
                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const IID kShellLinkW = {0x000214F9, 0x0000, 0x0000,
+const IID kShellLinkW = {0x000214F9,
+                         0x0000,
+                         0x0000,
                          {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const IID kPersistFile = {0x0000010B, 0x0000, 0x0000,
+const IID kPersistFile = {0x0000010B,
+                          0x0000,
+                          0x0000,
                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const wchar_t kShortcutName[] = L"\\Zarvo Launcher.lnk";
 
@@ -60,8 +66,7 @@ IShellLinkW* MakeLink() {
     return NULL;
   IShellLinkW* link = NULL;
   if (FAILED(CoCreateInstance(kShellLink, NULL, CLSCTX_INPROC_SERVER,
-                              kShellLinkW,
-                              reinterpret_cast<void**>(&link)))) {
+                              kShellLinkW, reinterpret_cast<void**>(&link)))) {
     CoUninitialize();
     return NULL;
   }
@@ -104,11 +109,11 @@ bool WriteEntry(const EntryValue* values, int count) {
   for (int i = 0; i < count && written; ++i) {
     const EntryValue& value = values[i];
     if (value.text != NULL) {
-      written = RegSetValueExW(
-                    key, value.name, 0, REG_SZ,
-                    reinterpret_cast<const BYTE*>(value.text),
-                    static_cast<DWORD>((lstrlenW(value.text) + 1) *
-                                       sizeof(wchar_t))) == ERROR_SUCCESS;
+      written =
+          RegSetValueExW(key, value.name, 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(value.text),
+                         static_cast<DWORD>((lstrlenW(value.text) + 1) *
+                                            sizeof(wchar_t))) == ERROR_SUCCESS;
     } else {
       DWORD number = value.number;
       written = RegSetValueExW(key, value.name, 0, REG_DWORD,
@@ -161,11 +166,10 @@ ShortcutRead ReadShortcut(wchar_t* target) {
   if (link == NULL)
     return kShortcutUnreadable;
   IPersistFile* file = NULL;
-  bool read =
-      SUCCEEDED(link->QueryInterface(kPersistFile,
-                                     reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(path, STGM_READ)) &&
-      link->GetPath(target, kHomePathSize, NULL, SLGP_RAWPATH) == S_OK;
+  bool read = SUCCEEDED(link->QueryInterface(
+                  kPersistFile, reinterpret_cast<void**>(&file))) &&
+              SUCCEEDED(file->Load(path, STGM_READ)) &&
+              link->GetPath(target, kHomePathSize, NULL, SLGP_RAWPATH) == S_OK;
   if (file != NULL)
     file->Release();
   ReleaseLink(link);
@@ -238,11 +242,11 @@ bool SetSignInCheck(const wchar_t* command) {
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, NULL, 0, KEY_SET_VALUE,
                       NULL, &key, NULL) != ERROR_SUCCESS)
     return false;
-  bool set = RegSetValueExW(key, kRunValue, 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(command),
-                            static_cast<DWORD>((lstrlenW(command) + 1) *
-                                               sizeof(wchar_t))) ==
-             ERROR_SUCCESS;
+  bool set =
+      RegSetValueExW(
+          key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+          static_cast<DWORD>((lstrlenW(command) + 1) * sizeof(wchar_t))) ==
+      ERROR_SUCCESS;
   RegCloseKey(key);
   return set;
 }

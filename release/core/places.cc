@@ -106,8 +106,7 @@ void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
 }
 
 // Says why |failure|'s step failed, and what to do.
-void ExplainFailure(const Failure& failure, const StepWords& words,
-                    Face face) {
+void ExplainFailure(const Failure& failure, const StepWords& words, Face face) {
   BeginErrorLine();
   if (failure.bytes_differ) {
     AppendText(
@@ -249,14 +248,14 @@ bool MayUse(const wchar_t* needed, Beside beside, const StepWords& words) {
     return true;
   BeginAbout(words, needed);
   if (beside == kChanged) {
-    AppendText(" changed while this run looked at it, and this run needs its "
-               "name: ");
+    AppendText(
+        " changed while this run looked at it, and this run needs its "
+        "name: ");
   } else {
     AppendText(beside == kInUse
                    ? " is still in use, and this run needs its name: "
                    : " can't be read, and this run needs its name: ");
-    AppendText(
-        "close the program that holds it, or restart Windows, and ");
+    AppendText("close the program that holds it, or restart Windows, and ");
   }
   AppendText(words.again);
   AppendText(". Notepad's places were not changed.");
@@ -381,8 +380,9 @@ void RemoveTakenOut(const wchar_t* aside, const FileId& checked,
     AppendPath(aside);
     AppendText(" no longer holds the launcher ");
     AppendText(which);
-    AppendText(": another program put a file there meanwhile, which is left "
-               "as it is.");
+    AppendText(
+        ": another program put a file there meanwhile, which is left "
+        "as it is.");
   }
   EndLine();
 }
@@ -516,9 +516,9 @@ int Install(const wchar_t* launcher, const Place* places, int count,
       wrote_fresh[i] = progress[i] != kUntouched;
     }
     for (int i = failure.place; i >= 0; --i)
-      all_undone = UndoInPlace(places[i], kinds[i], progress[i],
-                               kept[i].fresh, words) &&
-                   all_undone;
+      all_undone =
+          UndoInPlace(places[i], kinds[i], progress[i], kept[i].fresh, words) &&
+          all_undone;
     if (around != NULL)
       around->undo(around->context);
     BeginErrorLine();
@@ -557,8 +557,8 @@ int Install(const wchar_t* launcher, const Place* places, int count,
   return around == NULL || around->after(around->context) ? 0 : 1;
 }
 
-int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
-              Face face, const Around* around) {
+int Uninstall(const Place* places, int count, PlaceOutcome* outcomes, Face face,
+              const Around* around) {
   const StepWords& words = WordsOf(face, false);
   FileKind kinds[kMostPlaces];
   Beside beside[kMostPlaces][2];
@@ -656,10 +656,12 @@ int Uninstall(const Place* places, int count, PlaceOutcome* outcomes,
   Say("");
   Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
-  GoOn("and on Windows 11, add Notepad in Settings > System > Optional "
-       "features");
+  GoOn(
+      "and on Windows 11, add Notepad in Settings > System > Optional "
+      "features");
   GoOn("(Settings > Apps > Optional features before Windows 11 version 24H2).");
-  GoOn("On older Windows, rename the originals you kept, notepad.exe.original,");
+  GoOn(
+      "On older Windows, rename the originals you kept, notepad.exe.original,");
   GoOn("back to notepad.exe, as README.txt says.");
   return done ? 0 : 1;
 }
@@ -704,8 +706,7 @@ namespace {
 // end is looked at only then, told apart from |launcher|.
 template <typename Run>
 int RunLocked(const StepWords& words, const wchar_t* launcher,
-              const Place* places, int count, PlaceOutcome* outcomes,
-              Run run) {
+              const Place* places, int count, PlaceOutcome* outcomes, Run run) {
   PlaceOutcome kept[kMostPlaces];
   for (int i = 0; i < count; ++i)
     kept[i] = {kNoFile, kNoFile, false, 0, false};

@@ -264,8 +264,8 @@ TEST(InstallTest, RefusesAndChangesNothing) {
     EXPECT_EQ(before, fake.names) << c.name;
     EXPECT_EQ(Lines{}, lines.output) << c.name;
     ASSERT_LE(c.errors.size(), lines.errors.size()) << c.name;
-    EXPECT_EQ(c.errors,
-              Lines(lines.errors.begin(), lines.errors.begin() + c.errors.size()))
+    EXPECT_EQ(c.errors, Lines(lines.errors.begin(),
+                              lines.errors.begin() + c.errors.size()))
         << c.name;
     EXPECT_FALSE(fake.locked) << c.name;
   }
@@ -351,9 +351,9 @@ TEST(InstallTest, SaysWhyAStepFailed) {
 TEST(WindowFaceTest, ARunSpeaksTheWindowsWords) {
   const auto console_words = [](const Lines& said) {
     for (const std::string& line : said) {
-      for (const char* word : {"install: ", "uninstall: ", "run install",
-                               "run uninstall", "install.cmd never",
-                               "right-click", "install.cmd again"}) {
+      for (const char* word :
+           {"install: ", "uninstall: ", "run install", "run uninstall",
+            "install.cmd never", "right-click", "install.cmd again"}) {
         if (line.find(word) != std::string::npos)
           return line;
       }
@@ -362,10 +362,10 @@ TEST(WindowFaceTest, ARunSpeaksTheWindowsWords) {
   };
   for (bool install : {true, false}) {
     const auto run = [install] {
-      return install ? InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
-                                       kWindowFace)
-                     : UninstallLauncher(g_places, kMostPlaces, NULL,
-                                         kWindowFace);
+      return install
+                 ? InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
+                                   kWindowFace)
+                 : UninstallLauncher(g_places, kMostPlaces, NULL, kWindowFace);
     };
     FailEachStepInTurn(
         [install] {
@@ -380,8 +380,8 @@ TEST(WindowFaceTest, ARunSpeaksTheWindowsWords) {
         });
   }
   ResetWith({kNotepad, "", ""});
-  EXPECT_EQ(1, InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
-                               kWindowFace));
+  EXPECT_EQ(
+      1, InstallLauncher(kLauncher, g_places, kMostPlaces, NULL, kWindowFace));
   EXPECT_EQ((Lines{"C:\\Windows\\notepad.exe holds another program, such as "
                    "Windows' own",
                    "Notepad, which Put in place never replaces.",
@@ -406,12 +406,13 @@ TEST(WindowFaceTest, ARunSpeaksTheWindowsWords) {
   ResetWith({"", "", ""});
   GetFakeFileSystem().unwritable_folders.insert(kFolders[1]);
   GetFakeFileSystem().runs_as_administrator = false;
-  EXPECT_EQ(1, InstallLauncher(kLauncher, g_places, kMostPlaces, NULL,
-                               kWindowFace));
-  EXPECT_EQ("Windows' folders need administrator rights, which this step did "
-            "not have: press Put in place again, and allow it at Windows' "
-            "prompt.",
-            lines.errors.back());
+  EXPECT_EQ(
+      1, InstallLauncher(kLauncher, g_places, kMostPlaces, NULL, kWindowFace));
+  EXPECT_EQ(
+      "Windows' folders need administrator rights, which this step did "
+      "not have: press Put in place again, and allow it at Windows' "
+      "prompt.",
+      lines.errors.back());
 }
 
 // As a launcher copied in by hand may be: renamed and removed all the same,
@@ -529,15 +530,13 @@ TEST(InstallTest, ANewLauncherHeldOpenDuringTheUndo) {
        {"", "", ""},
        0,
        {"  C:\\Windows\\notepad.exe: this launcher",
-        "  C:\\Windows\\System32\\notepad.exe: nothing",
-        kNothingInTheOthers}},
+        "  C:\\Windows\\System32\\notepad.exe: nothing", kNothingInTheOthers}},
       {"a launcher of another version",
        {kOlder, "", ""},
        0,
        {"  C:\\Windows\\notepad.exe: this launcher; the launcher it held "
         "is kept as C:\\Windows\\notepad.zarvo-old",
-        "  C:\\Windows\\System32\\notepad.exe: nothing",
-        kNothingInTheOthers}},
+        "  C:\\Windows\\System32\\notepad.exe: nothing", kNothingInTheOthers}},
       {"the second place, the first undone",
        {kOlder, kOlder, ""},
        1,
@@ -630,8 +629,9 @@ TEST(InstallTest, AnUndoThatLeavesANewCopyNamesIt) {
     ResetWith({"", "", ""});
     GetFakeFileSystem().unwritable_folders.insert(kFolders[2]);
   };
-  const int removal = StepOf(
-      reset, Install, "RemoveIdentifiedFile(C:\\Windows\\System32\\notepad.zarvo-new)");
+  const int removal =
+      StepOf(reset, Install,
+             "RemoveIdentifiedFile(C:\\Windows\\System32\\notepad.zarvo-new)");
   reset();
   FakeFileSystem& fake = GetFakeFileSystem();
   fake.failing_step = removal;
@@ -722,8 +722,8 @@ TEST(ChangedPlaceTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
     if (!c.renamed_back)
       fake.held_once_renamed_to = changed.aside;
     EXPECT_EQ(1, run()) << c.name;
-    EXPECT_EQ(kNotepad, FakeFileBytes(c.renamed_back ? changed.path
-                                                     : changed.aside))
+    EXPECT_EQ(kNotepad,
+              FakeFileBytes(c.renamed_back ? changed.path : changed.aside))
         << c.name;
     for (int i = 0; i < kMostPlaces; ++i) {
       if (i != c.place) {
@@ -732,15 +732,15 @@ TEST(ChangedPlaceTest, APlaceChangedAfterTheLookIsPutBackAndTheRunStops) {
       }
       EXPECT_EQ(0u, fake.names.count(g_places[i].fresh)) << c.name;
     }
-    EXPECT_EQ(c.errors + Lines{"Another program changed it while this run "
-                               "went on, such as Windows putting its Notepad "
-                               "back. Run " +
-                               std::string(c.install ? "install" : "uninstall") +
-                               ".cmd again to see what it holds now."},
-              lines.errors)
+    EXPECT_EQ(
+        c.errors + Lines{"Another program changed it while this run "
+                         "went on, such as Windows putting its Notepad "
+                         "back. Run " +
+                         std::string(c.install ? "install" : "uninstall") +
+                         ".cmd again to see what it holds now."},
+        lines.errors)
         << c.name;
-    EXPECT_FALSE(SaysNothingChanged(lines.errors) && !c.renamed_back)
-        << c.name;
+    EXPECT_FALSE(SaysNothingChanged(lines.errors) && !c.renamed_back) << c.name;
     EXPECT_EQ(Lines{}, lines.output) << c.name;
   }
 }
@@ -755,11 +755,15 @@ TEST(ChangedPlaceTest, AFileThatTookTheNameOfWhatWasTakenOutIsLeft) {
     std::vector<std::string> held;
     std::string said;
   } cases[] = {
-      {"install", true, {kOlder, "", ""},
+      {"install",
+       true,
+       {kOlder, "", ""},
        "  C:\\Windows\\notepad.zarvo-old no longer holds the launcher it "
        "replaced: another program put a file there meanwhile, which is left "
        "as it is."},
-      {"uninstall", false, {kThis, "", ""},
+      {"uninstall",
+       false,
+       {kThis, "", ""},
        "  C:\\Windows\\notepad.zarvo-old no longer holds the launcher taken "
        "out: another program put a file there meanwhile, which is left as it "
        "is."},
@@ -770,8 +774,8 @@ TEST(ChangedPlaceTest, AFileThatTookTheNameOfWhatWasTakenOutIsLeft) {
     reset();
     // Right after the check of what was renamed aside, and before any
     // step that follows it.
-    const int checked = StepOf(
-        reset, run, "IdentifyFile(" + Narrow(g_places[0].aside) + ")");
+    const int checked =
+        StepOf(reset, run, "IdentifyFile(" + Narrow(g_places[0].aside) + ")");
     reset();
     FakeFileSystem& fake = GetFakeFileSystem();
     fake.changing_step = checked + 1;
@@ -794,9 +798,9 @@ TEST(ChangedPlaceTest, ALeftoverReplacedWhileTheRunLooksIsLeft) {
       MakeFakeFile(g_places[0].aside, kOlder);
     };
     reset();
-    const int removal = StepOf(
-        reset, Install,
-        "RemoveIdentifiedFile(" + Narrow(g_places[0].aside) + ")");
+    const int removal =
+        StepOf(reset, Install,
+               "RemoveIdentifiedFile(" + Narrow(g_places[0].aside) + ")");
     reset();
     FakeFileSystem& fake = GetFakeFileSystem();
     fake.changing_step = removal;
@@ -804,10 +808,11 @@ TEST(ChangedPlaceTest, ALeftoverReplacedWhileTheRunLooksIsLeft) {
     fake.changed_bytes = "another program's file";
     EXPECT_EQ(needed ? 1 : 0, Install()) << needed;
     EXPECT_EQ("another program's file", FakeFileBytes(g_places[0].aside));
-    EXPECT_EQ("C:\\Windows\\notepad.zarvo-old, left by an earlier run, was "
-              "replaced while this run looked at it: what is there now is "
-              "left as it is.",
-              lines.output[0]);
+    EXPECT_EQ(
+        "C:\\Windows\\notepad.zarvo-old, left by an earlier run, was "
+        "replaced while this run looked at it: what is there now is "
+        "left as it is.",
+        lines.output[0]);
     EXPECT_EQ(needed ? Lines{"install: C:\\Windows\\notepad.zarvo-old changed "
                              "while this run looked at it, and this run needs "
                              "its name: run install.cmd again. Notepad's "
@@ -898,7 +903,9 @@ TEST(OutcomeTest, EachPlaceIsHandedBack) {
       {"install, the last place can't be written",
        true,
        {kOlder, "", ""},
-       [](FakeFileSystem& fake) { fake.unwritable_folders.insert(kFolders[2]); },
+       [](FakeFileSystem& fake) {
+         fake.unwritable_folders.insert(kFolders[2]);
+       },
        1,
        {{kAnotherLauncher, kAnotherLauncher, false, 0},
         {kNoFile, kNoFile, false, 0},
@@ -1121,7 +1128,8 @@ TEST(UninstallTest, ALeftoverThatRunsStopsNeitherInstallNorUninstall) {
                    "C:\\Windows\\notepad.zarvo-old, left by an earlier run, "
                    "could not be removed yet (Windows error 5), perhaps as it "
                    "runs: it is left for a later run."));
-  EXPECT_FALSE(Mentions(lines.output, "Removed C:\\Windows\\notepad.zarvo-old"));
+  EXPECT_FALSE(
+      Mentions(lines.output, "Removed C:\\Windows\\notepad.zarvo-old"));
 }
 
 TEST(UninstallTest, LeavesAFolderInAPlace) {

@@ -65,8 +65,8 @@ ValueRead ReadStartOption(const wchar_t* subkey, const wchar_t* name,
     return kValueMissing;
   // Too long to hold: its type is told, its data is not.
   if (read == ERROR_MORE_DATA) {
-    bool known = type == REG_SZ || type == REG_EXPAND_SZ ||
-                 type == REG_DWORD || type == REG_QWORD;
+    bool known = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_DWORD ||
+                 type == REG_QWORD;
     return known ? kValueUnreadable : kValueOther;
   }
   if (read != ERROR_SUCCESS)
@@ -179,8 +179,8 @@ OpenerKind TextFileOpener(wchar_t* name) {
     // The shell may find no program where the command names one that is
     // not there: the command tells which.
     size = kOpenerNameSize;
-    if (AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".txt",
-                          L"open", name, &size) == S_OK &&
+    if (AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".txt", L"open",
+                          name, &size) == S_OK &&
         name[0] != L'\0') {
       ProgramOfCommand(name, name);
       OpenerKind program = ProgramThere(name);
@@ -209,7 +209,7 @@ NoOpenWithState NotepadNoOpenWith() {
   // Its being there is what counts, whatever it holds.
   LONG read = RegQueryValueExW(key, L"NoOpenWith", NULL, NULL, NULL, NULL);
   RegCloseKey(key);
-  return read == ERROR_SUCCESS     ? kNotOffered
+  return read == ERROR_SUCCESS          ? kNotOffered
          : read == ERROR_FILE_NOT_FOUND ? kOfferedToOpen
                                         : kOfferUnknown;
 }

@@ -81,8 +81,8 @@ bool IsFirstPlaceOfBypass(const Road* roads, int i) {
   return true;
 }
 
-void WarnOfBypass(const Road* roads, const Place* places, int count,
-                  int first, const wchar_t* launcher) {
+void WarnOfBypass(const Road* roads, const Place* places, int count, int first,
+                  const wchar_t* launcher) {
   const Road& road = roads[first];
   bool taken[kMostPlaces] = {};
   for (int i = first; i < count; ++i)
@@ -120,8 +120,9 @@ void WarnOfBypass(const Road* roads, const Place* places, int count,
     bool launcher_there = true;
     for (int i = first; i < count; ++i) {
       if (taken[i])
-        launcher_there = launcher_there &&
-                         ClassifyFile(places[i].path, launcher) == kThisLauncher;
+        launcher_there =
+            launcher_there &&
+            ClassifyFile(places[i].path, launcher) == kThisLauncher;
     }
     AppendText("Note: what Windows starts in place of ");
     AppendPlaces(places, taken, count);
@@ -210,8 +211,7 @@ void SayPlacesAndRoads(const Place* places, int count,
   SayTextFileRoad(text_file);
 }
 
-void WarnOfBypasses(const Place* places, int count,
-                       const wchar_t* launcher) {
+void WarnOfBypasses(const Place* places, int count, const wchar_t* launcher) {
   Road roads[kMostPlaces];
   for (int i = 0; i < count; ++i)
     FindRoad(places[i].path, &roads[i]);

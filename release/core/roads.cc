@@ -73,8 +73,8 @@ bool FindFilter(const wchar_t* place, wchar_t* subkey) {
 // Keeps in |road| as much of |command| as is shown: never half of a pair
 // of UTF-16 surrogates.
 void KeepDebugger(Road* road, const RegistryValue& command) {
-  int kept = command.length < kShownTextSize - 1 ? command.length
-                                                 : kShownTextSize - 1;
+  int kept =
+      command.length < kShownTextSize - 1 ? command.length : kShownTextSize - 1;
   if (kept < command.length && command.text[kept - 1] >= 0xD800 &&
       command.text[kept - 1] <= 0xDBFF)
     --kept;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "release/core/road_words.h"
 #include "release/fakes/files_fake.h"
 #include "release/fakes/line_record.h"
 #include "release/fakes/registry_fake.h"
-#include "release/core/road_words.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ void WriteALongFilterFirst(FakeRegistry& registry) {
   registry.values[L"UseFilter"] = FakeNumber(1);
   registry.subkeys.push_back(
       {L"0",
-       {{L"FilterFullPath", FakeText(L"C:\\" + std::wstring(608, L'x') +
-                                     L"\\n.exe")},
+       {{L"FilterFullPath",
+         FakeText(L"C:\\" + std::wstring(608, L'x') + L"\\n.exe")},
         {L"Debugger", FakeText(L"C:\\WRONG.exe")}}});
   registry.subkeys.push_back(
       {L"1",
@@ -308,8 +308,8 @@ TEST(RoadTest, AnyReadThatFailsLeavesTheRoadUntold) {
         again.failing_read = failing;
         FindRoad(g_places[place].path, &road);
         EXPECT_EQ(kRoadUnknown, road.kind)
-            << c.name << ", place " << place << ", "
-            << again.reads[failing - 1] << " failing";
+            << c.name << ", place " << place << ", " << again.reads[failing - 1]
+            << " failing";
       }
     }
   }
@@ -413,18 +413,19 @@ TEST(RoadTest, ALongFilterOfAnotherToolIsPassedOver) {
   ResetPlaces();
   WriteALongFilterFirst(ResetFakeRegistry());
   const Said said = SayAll();
-  EXPECT_EQ("  C:\\Windows\\System32\\notepad.exe: this launcher; but Windows "
-            "starts C:\\right.exe in its place, the Debugger of " +
-                kNarrowKey + "\\1",
-            said.status[2]);
-  EXPECT_EQ((Lines{"Note: Windows starts C:\\right.exe in place of "
-                   "C:\\Windows\\System32\\notepad.exe: the Debugger value "
-                   "that another program left in " +
-                       kNarrowKey + "\\1.",
-                   kRemoveAdvice,
-                   "reg delete \"" + kNarrowKey +
-                       "\\1\" /v Debugger /reg:64 /f"}),
-            said.notes);
+  EXPECT_EQ(
+      "  C:\\Windows\\System32\\notepad.exe: this launcher; but Windows "
+      "starts C:\\right.exe in its place, the Debugger of " +
+          kNarrowKey + "\\1",
+      said.status[2]);
+  EXPECT_EQ(
+      (Lines{"Note: Windows starts C:\\right.exe in place of "
+             "C:\\Windows\\System32\\notepad.exe: the Debugger value "
+             "that another program left in " +
+                 kNarrowKey + "\\1.",
+             kRemoveAdvice,
+             "reg delete \"" + kNarrowKey + "\\1\" /v Debugger /reg:64 /f"}),
+      said.notes);
 }
 
 // Shown cut short, and marked so, the same in both.
@@ -435,10 +436,11 @@ TEST(RoadTest, ADebuggerTooLongToShowIsMarkedCutShort) {
   const std::string shown = Narrow(ADebuggerOf(600).substr(0, 511)) +
                             "... (cut short: 600 characters in all)";
   const Said said = SayAll();
-  EXPECT_EQ("  C:\\Windows\\System32\\notepad.exe: this launcher; but Windows "
-            "starts " +
-                shown + " in its place, the Debugger of " + kNarrowKey + "\\1",
-            said.status[2]);
+  EXPECT_EQ(
+      "  C:\\Windows\\System32\\notepad.exe: this launcher; but Windows "
+      "starts " +
+          shown + " in its place, the Debugger of " + kNarrowKey + "\\1",
+      said.status[2]);
   EXPECT_EQ("Note: Windows starts " + shown +
                 " in place of C:\\Windows\\System32\\notepad.exe: the "
                 "Debugger value that another program left in " +
@@ -470,23 +472,23 @@ TEST(RoadTest, TheDebuggersOfTwoSubkeysAreTwoRoads) {
   registry.subkeys[1].second[L"Debugger"] = FakeText(L"C:\\Tools\\one.exe");
   registry.subkeys[2].second[L"Debugger"] = FakeText(L"C:\\Tools\\two.exe");
   const Lines notes = SayAll().notes;
-  EXPECT_EQ((Lines{"Note: Windows starts the Notepad app in place of "
-                   "C:\\Windows\\notepad.exe, not the launcher."} +
-             kAppAdvice +
-             Lines{"Note: Windows starts C:\\Tools\\one.exe in place of "
-                   "C:\\Windows\\System32\\notepad.exe: the Debugger value that "
-                   "another program left in " +
-                       kNarrowKey + "\\1.",
-                   kRemoveAdvice,
-                   "reg delete \"" + kNarrowKey + "\\1\" /v Debugger /reg:64 /f",
-                   "Note: Windows starts C:\\Tools\\two.exe in place of "
-                   "C:\\Windows\\SysWOW64\\notepad.exe: the Debugger value "
-                   "that another program left in " +
-                       kNarrowKey + "\\2.",
-                   kRemoveAdvice,
-                   "reg delete \"" + kNarrowKey +
-                       "\\2\" /v Debugger /reg:64 /f"}),
-            notes);
+  EXPECT_EQ(
+      (Lines{"Note: Windows starts the Notepad app in place of "
+             "C:\\Windows\\notepad.exe, not the launcher."} +
+       kAppAdvice +
+       Lines{"Note: Windows starts C:\\Tools\\one.exe in place of "
+             "C:\\Windows\\System32\\notepad.exe: the Debugger value that "
+             "another program left in " +
+                 kNarrowKey + "\\1.",
+             kRemoveAdvice,
+             "reg delete \"" + kNarrowKey + "\\1\" /v Debugger /reg:64 /f",
+             "Note: Windows starts C:\\Tools\\two.exe in place of "
+             "C:\\Windows\\SysWOW64\\notepad.exe: the Debugger value "
+             "that another program left in " +
+                 kNarrowKey + "\\2.",
+             kRemoveAdvice,
+             "reg delete \"" + kNarrowKey + "\\2\" /v Debugger /reg:64 /f"}),
+      notes);
 }
 
 // Longer than a part of a line: said whole, the command on its own line.
@@ -521,11 +523,12 @@ TEST(RoadTest, NoCommandIsGivenThatCmdWouldChange) {
   const struct {
     std::wstring subkey;
     std::string named;
-  } keys[] = {{L"%PATH%", "%PATH%"},
-              {L"a\"b", "a\"b"},
-              {L"a!b!", "a!b!"},
-              {L"\x0420\x0435\x0434", "\xD0\xA0\xD0\xB5\xD0\xB4"},
-              {L"line\r\nNote: all is well", "line<U+000D><U+000A>Note: all is well"}};
+  } keys[] = {
+      {L"%PATH%", "%PATH%"},
+      {L"a\"b", "a\"b"},
+      {L"a!b!", "a!b!"},
+      {L"\x0420\x0435\x0434", "\xD0\xA0\xD0\xB5\xD0\xB4"},
+      {L"line\r\nNote: all is well", "line<U+000D><U+000A>Note: all is well"}};
   for (const auto& k : keys) {
     ResetPlaces();
     FakeRegistry& registry = ResetFakeRegistry();
@@ -548,8 +551,8 @@ TEST(RoadTest, NoCommandIsGivenThatCmdWouldChange) {
 TEST(RoadTest, TellsWhatCmdTakesAsItStandsBetweenQuotes) {
   EXPECT_TRUE(QuotesAsItStands(L"0"));
   EXPECT_TRUE(QuotesAsItStands(L"A & B (x) ^ | < > ; , = ' ` ~"));
-  for (const wchar_t* name : {L"%PATH%", L"a\"b", L"a!", L"\t", L"\x7F",
-                              L"\x00E9", L"\x0420"})
+  for (const wchar_t* name :
+       {L"%PATH%", L"a\"b", L"a!", L"\t", L"\x7F", L"\x00E9", L"\x0420"})
     EXPECT_FALSE(QuotesAsItStands(name)) << Narrow(name);
 }
 

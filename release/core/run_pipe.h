@@ -40,8 +40,7 @@ void WriteRunPart(RunWriter write, const Piece& piece, const wchar_t* part,
                   bool begins, bool ends);
 
 /// Writes each of the |count| |outcomes|, numbered from 0.
-void WriteRunOutcomes(RunWriter write, const PlaceOutcome* outcomes,
-                      int count);
+void WriteRunOutcomes(RunWriter write, const PlaceOutcome* outcomes, int count);
 
 /// A line of what a run wrote: a place's outcome, or a piece said.
 struct RunLine {

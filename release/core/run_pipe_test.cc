@@ -36,8 +36,7 @@ Read ReadAll(const std::wstring& text) {
   Read read;
   int at = 0;
   RunLine line;
-  while (ReadRunLine(text.data(), static_cast<int>(text.size()), &at,
-                     &line)) {
+  while (ReadRunLine(text.data(), static_cast<int>(text.size()), &at, &line)) {
     if (line.is_outcome)
       read.outcomes.push_back({line.place, line.outcome});
     else
@@ -72,15 +71,14 @@ TEST(RunPipeTest, WhatARunWritesIsReadBackWhole) {
   WriteRunOutcomes(WriteToPipe, outcomes, kMostPlaces);
 
   Read read = ReadAll(g_pipe);
-  EXPECT_EQ((std::vector<ReadPiece>{
-                {kParagraph, true, false,
-                 L"C:\\Windows\\notepad.exe " + long_part +
-                     L"\xD83D\xDE00 end."},
-                {kGoesOn, true, false, L"goes on."},
-                {kParagraph, false, false, L""},
-                {kDetail, false, true, L"a place"},
-                {kGoesOn, false, true, L"of it"},
-                {kCommand, false, false, L"reg delete x"}}),
+  EXPECT_EQ((std::vector<ReadPiece>{{kParagraph, true, false,
+                                     L"C:\\Windows\\notepad.exe " + long_part +
+                                         L"\xD83D\xDE00 end."},
+                                    {kGoesOn, true, false, L"goes on."},
+                                    {kParagraph, false, false, L""},
+                                    {kDetail, false, true, L"a place"},
+                                    {kGoesOn, false, true, L"of it"},
+                                    {kCommand, false, false, L"reg delete x"}}),
             read.said);
   ASSERT_EQ(3u, read.outcomes.size());
   for (int i = 0; i < kMostPlaces; ++i) {

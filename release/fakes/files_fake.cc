@@ -113,13 +113,12 @@ std::string FakeFileBytes(const std::wstring& name) {
   return file < 0 ? "" : g_fake.files[file];
 }
 
-
 FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher) {
   std::string call = "ClassifyFile(" + Narrow(path) + ", " +
                      (launcher == NULL ? "NULL" : Narrow(launcher)) + ")";
-  if (Step(call) ||
-      (launcher != NULL && (FileAt(launcher) < 0 || Unreadable(FileAt(launcher)) ||
-                            !IsLauncherBytes(FakeFileBytes(launcher)))))
+  if (Step(call) || (launcher != NULL &&
+                     (FileAt(launcher) < 0 || Unreadable(FileAt(launcher)) ||
+                      !IsLauncherBytes(FakeFileBytes(launcher)))))
     return kUnknownFile;
   if (g_fake.folders.count(path) != 0)
     return kFolder;

@@ -33,8 +33,7 @@ std::string Narrow(const std::wstring& text) {
   return utf8;
 }
 
-void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins,
-                   bool) {
+void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins, bool) {
   std::vector<std::string>& lines =
       piece.error ? g_record.errors : g_record.output;
   g_record.parts.push_back(part);

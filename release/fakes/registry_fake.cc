@@ -95,6 +95,5 @@ OpenerKind TextFileOpener(wchar_t* name) {
 }
 
 NoOpenWithState NotepadNoOpenWith() {
-  return Read("NotepadNoOpenWith()") ? kOfferUnknown
-                                     : g_registry.no_open_with;
+  return Read("NotepadNoOpenWith()") ? kOfferUnknown : g_registry.no_open_with;
 }

@@ -117,8 +117,7 @@ void Lay(const Piece& piece, const wchar_t* part, int length, bool begins) {
 }  // namespace
 
 // The window's sink for what the release's code says (line.h).
-void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins,
-                   bool) {
+void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins, bool) {
   Lay(piece, part, -1, begins);
 }
 
@@ -194,8 +193,7 @@ void SetRow(int row, RowState state, const char* before,
   const int size = sizeof shown.sentence / sizeof shown.sentence[0];
   for (; *before != '\0' && at < size - 1; ++before)
     sentence[at++] = static_cast<wchar_t>(*before);
-  for (int i = 0; (length < 0 ? name[i] != L'\0' : i < length) &&
-                  at < size - 1;
+  for (int i = 0; (length < 0 ? name[i] != L'\0' : i < length) && at < size - 1;
        ++i)
     sentence[at++] = name[i];
   for (; *after != '\0' && at < size - 1; ++after)
@@ -387,11 +385,13 @@ void ReadPlaces() {
       EndLine();
     }
   }
-  AppendText("Put in place puts the launcher in Notepad's places, and "
-             "installs Zarvo Launcher in ");
+  AppendText(
+      "Put in place puts the launcher in Notepad's places, and "
+      "installs Zarvo Launcher in ");
   AppendPath(g_home);
-  AppendText(", in Installed apps and in the Start menu; Take out takes the "
-             "launcher out, and removes Zarvo Launcher.");
+  AppendText(
+      ", in Installed apps and in the Start menu; Take out takes the "
+      "launcher out, and removes Zarvo Launcher.");
   EndLine();
   if (!g_administrator)
     Say("Put in place and Take out ask for administrator rights.");
@@ -463,7 +463,8 @@ void ReadPlaces() {
       ++length;
     const wchar_t* name = FileName(text_file.name, length);
     if (text_file.opener == kOpenerUnknown)
-      SetRow(ROW_TEXT_FILES, kCantBeTold, "What opens .txt files can't be told.");
+      SetRow(ROW_TEXT_FILES, kCantBeTold,
+             "What opens .txt files can't be told.");
     else if (text_file.opener == kOpenerMissingProgram)
       SetRow(ROW_TEXT_FILES, kNeedsAStep,
              ".txt files open with a program that is not there.");
@@ -504,9 +505,9 @@ UINT g_icons_dpi = 0;
 typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND window);
 
 UINT WindowDpi() {
-  GetDpiForWindowFunction get_dpi = reinterpret_cast<GetDpiForWindowFunction>(
-      reinterpret_cast<void*>(GetProcAddress(
-          GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  GetDpiForWindowFunction get_dpi =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (get_dpi != NULL) {
     UINT dpi = get_dpi(g_window);
     if (dpi != 0)
@@ -525,8 +526,7 @@ int Scale(int pixels) { return MulDiv(pixels, g_dpi, 96); }
 // Common controls 6 have it from Windows Vista on.
 typedef HRESULT(WINAPI* LoadIconWithScaleDownFunction)(HINSTANCE instance,
                                                        LPCWSTR name, int width,
-                                                       int height,
-                                                       HICON* icon);
+                                                       int height, HICON* icon);
 
 void LoadIcons() {
   if (g_icons_dpi == g_dpi)
@@ -543,10 +543,9 @@ void LoadIcons() {
     if (g_icons[i] != NULL)
       DestroyIcon(g_icons[i]);
     g_icons[i] = NULL;
-    if (load == NULL || FAILED(load(NULL, kIcons[i], size, size,
-                                    &g_icons[i])))
-      g_icons[i] = static_cast<HICON>(LoadImageW(
-          NULL, kIcons[i], IMAGE_ICON, size, size, LR_SHARED));
+    if (load == NULL || FAILED(load(NULL, kIcons[i], size, size, &g_icons[i])))
+      g_icons[i] = static_cast<HICON>(
+          LoadImageW(NULL, kIcons[i], IMAGE_ICON, size, size, LR_SHARED));
   }
   g_icons_dpi = g_dpi;
 }
@@ -555,7 +554,8 @@ void LoadIcons() {
 // |width| is more than 0, else on one line.
 SIZE Measure(const wchar_t* text, int width, bool prefixed = false) {
   HDC dc = GetDC(g_window);
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(g_window, WM_GETFONT, 0, 0));
+  HFONT font =
+      reinterpret_cast<HFONT>(SendMessageW(g_window, WM_GETFONT, 0, 0));
   HGDIOBJ old = SelectObject(dc, font);
   RECT needed = {0, 0, width > 0 ? width : 1, 0};
   UINT format = DT_CALCRECT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE) |
@@ -656,20 +656,19 @@ int LayOut(int width, int height, bool place) {
     }
   }
   // The check at sign-in, under the rows.
-  SIZE sign_in = Measure(L"At sign-in, tell me when Windows takes Notepad's "
-                         L"starts back",
-                         width - 2 * margin - glyph);
+  SIZE sign_in = Measure(
+      L"At sign-in, tell me when Windows takes Notepad's "
+      L"starts back",
+      width - 2 * margin - glyph);
   if (place)
-    Place(IDC_SIGN_IN, margin, top, width - 2 * margin,
-          sign_in.cy + Scale(4));
+    Place(IDC_SIGN_IN, margin, top, width - 2 * margin, sign_in.cy + Scale(4));
   top += sign_in.cy + Scale(4) + gap;
   SIZE label = Measure(L"Details:", 0);
   if (place)
     Place(IDC_DETAILS_LABEL, margin, top, label.cx, label.cy);
   top += label.cy + Scale(3);
-  const int close_width = ButtonWidth(IDCANCEL) > Scale(88)
-                              ? ButtonWidth(IDCANCEL)
-                              : Scale(88);
+  const int close_width =
+      ButtonWidth(IDCANCEL) > Scale(88) ? ButtonWidth(IDCANCEL) : Scale(88);
   const int status_width = width - 2 * margin - gap - close_width;
   int status_height = Measure(g_status, status_width).cy;
   int foot = status_height > button_height ? status_height : button_height;
@@ -683,8 +682,8 @@ int LayOut(int width, int height, bool place) {
     int foot_top = top + details + gap;
     Place(IDC_STATUS, margin, foot_top + (foot - status_height) / 2,
           status_width, status_height);
-    Place(IDCANCEL, width - margin - close_width, foot_top + foot -
-          button_height, close_width, button_height);
+    Place(IDCANCEL, width - margin - close_width,
+          foot_top + foot - button_height, close_width, button_height);
   }
   return fixed;
 }
@@ -699,9 +698,7 @@ SIZE WindowSize(int width, int height) {
   return size;
 }
 
-int DetailsHeight(int lines) {
-  return lines * Measure(L"X", 0).cy + Scale(8);
-}
+int DetailsHeight(int lines) { return lines * Measure(L"X", 0).cy + Scale(8); }
 
 const int kWidth = 640;
 const int kLeastWidth = 470;
@@ -807,14 +804,14 @@ void ShowSignIn() {
 // The user turns the check at sign-in on or off: at once where the
 // release is installed, else when the launcher is put in place.
 void ToggleSignIn() {
-  bool wanted = SendDlgItemMessageW(g_window, IDC_SIGN_IN, BM_GETCHECK, 0,
-                                    0) == BST_CHECKED;
+  bool wanted = SendDlgItemMessageW(g_window, IDC_SIGN_IN, BM_GETCHECK, 0, 0) ==
+                BST_CHECKED;
   g_sign_in_wanted = wanted;
   wchar_t command[kCommandSize];
   if (Installed()) {
-    bool done = wanted ? SignInCommand(g_home_setup, command) &&
-                             SetSignInCheck(command)
-                       : RemoveSignInCheck();
+    bool done =
+        wanted ? SignInCommand(g_home_setup, command) && SetSignInCheck(command)
+               : RemoveSignInCheck();
     if (!done)
       SayOnStatus(wanted ? "The check at sign-in could not be set."
                          : "The check at sign-in could not be taken away.");
@@ -862,8 +859,7 @@ void SayOnStatus(const char* before, const wchar_t* about) {
   BeginSaying();
   Say(before);
   Copy(g_status, sizeof g_status / sizeof g_status[0], g_said);
-  Copy(g_status_about, sizeof g_status_about / sizeof g_status_about[0],
-       about);
+  Copy(g_status_about, sizeof g_status_about / sizeof g_status_about[0], about);
   SetText(IDC_STATUS, g_status);
   Fit(false);
 }
@@ -1005,10 +1001,9 @@ bool MakePipe(wchar_t* name) {
   SECURITY_ATTRIBUTES security = {sizeof security, NULL, FALSE};
   // Administrators and the system alone: the elevated run, not another
   // program of this user's.
-  if (!g_administrator &&
-      !ConvertStringSecurityDescriptorToSecurityDescriptorW(
-          L"D:P(A;;GA;;;BA)(A;;GA;;;SY)", SDDL_REVISION_1,
-          &security.lpSecurityDescriptor, NULL))
+  if (!g_administrator && !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                              L"D:P(A;;GA;;;BA)(A;;GA;;;SY)", SDDL_REVISION_1,
+                              &security.lpSecurityDescriptor, NULL))
     return false;
   g_pipe = CreateNamedPipeW(
       name,
@@ -1231,9 +1226,8 @@ void PollRun() {
         GetOverlappedResult(g_pipe, &g_connection, &unused, FALSE) != FALSE;
     // Only the process this window started is believed.
     ULONG client = 0;
-    if (g_connected &&
-        (!GetNamedPipeClientProcessId(g_pipe, &client) ||
-         client != GetProcessId(g_process))) {
+    if (g_connected && (!GetNamedPipeClientProcessId(g_pipe, &client) ||
+                        client != GetProcessId(g_process))) {
       g_impostor = true;
       DisconnectNamedPipe(g_pipe);
     }
@@ -1299,9 +1293,10 @@ void CopyCommands() {
     CloseClipboard();
   }
   if (copied)
-    SayOnStatus("Copied. Paste it into a Command Prompt opened as "
-                "administrator.",
-                g_commands);
+    SayOnStatus(
+        "Copied. Paste it into a Command Prompt opened as "
+        "administrator.",
+        g_commands);
   else
     SayOnStatus("The command could not be copied.");
 }
@@ -1507,9 +1502,9 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
   const wchar_t* first = argv != NULL && argc >= 2 ? argv[1] : L"";
   g_uninstall = EqualWide(first, L"/uninstall");
   if (g_uninstall && argc == 3 && EqualWide(argv[2], L"/quiet"))
-    ExitProcess(g_place_count == 0 ? 1
-                                   : UninstallApp(g_places, g_place_count,
-                                                  NULL, kWindowFace));
+    ExitProcess(g_place_count == 0
+                    ? 1
+                    : UninstallApp(g_places, g_place_count, NULL, kWindowFace));
   if (EqualWide(first, L"/signin") && argc == 2) {
     int place = 0;
     SignInFinding finding =

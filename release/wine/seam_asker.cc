@@ -28,8 +28,8 @@ namespace {
 
 void Print(const wchar_t* text) {
   char utf8[4 * kLongestText];
-  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8,
-                                   NULL, NULL);
+  int length =
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
   fputs(length == 0 ? "(not converted)" : utf8, stdout);
 }
 
@@ -40,8 +40,7 @@ void PrintId(const FileId& id) {
 }
 
 const char* const kRoads[] = {"file", "app", "debugger", "unknown"};
-const char* const kOpeners[] = {"program", "missing", "app", "none",
-                                "unknown"};
+const char* const kOpeners[] = {"program", "missing", "app", "none", "unknown"};
 const char* const kNotepad[] = {"offered", "not offered", "unknown"};
 
 void AskRoads() {
