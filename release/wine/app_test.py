@@ -19,7 +19,8 @@ from release.wine.window import ALIAS, CLOSE, DETAILS, PLACES_ROW, \
     ROW_BUTTON, ROW_TEXT, SIGN_IN, TITLE
 from release.wine.windows11 import KEY, alias, write_as_windows_11
 from testing.places import PLACES, fill, holding
-from testing.wait import wait_until
+from testing.prefix import RECORDER
+from testing.wait import SLOW_START, wait_until
 
 FILES = ("zarvo-setup.exe", "zarvo-check.exe", "notepad.exe", "README.txt")
 PROGRAMS = FILES[:3]
@@ -163,6 +164,17 @@ def expect_removed(wine, kept):
     assert home_files(wine) is None
 
 
+def uninstall_quietly(wine):
+    """Runs the entry's QuietUninstallString as a package manager runs it:
+    exactly that command line, no window, waiting for its end; gives its
+    exit code."""
+    starter = wine.start_exactly(SETUP, entry(wine)["QuietUninstallString"])
+    returncode = starter.wait(timeout=SLOW_START)
+    output = starter.output.read_text(errors="replace")
+    assert output == "exit code %d\n" % returncode, output
+    return returncode
+
+
 def box(shown, starting):
     """Waits for a message box on |shown|'s desktop whose text begins so;
     gives its text."""
@@ -179,6 +191,7 @@ def box(shown, starting):
 def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
         wine, window, launcher_bytes):
     fill(wine, FREE)
+    wine.configure(RECORDER)
     for name in FILES:
         target = wine.host_path(DOWNLOAD + "\\" + name)
         target.parent.mkdir(parents=True, exist_ok=True)
@@ -192,8 +205,15 @@ def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
     shutil.rmtree(wine.host_path(DOWNLOAD))
     expect_installed(wine, launcher_bytes)
 
-    # The editor goes on starting with the download gone.
-    assert wine.host_path(PLACES["System32"]).read_bytes() == launcher_bytes
+    # Run again from its home, it finds all in place and writes nothing.
+    written = {name: wine.host_path(HOME + "\\" + name).stat().st_mtime_ns
+               for name in FILES}
+    returncode, output = wine.run(HOME + "\\zarvo-check.exe", "install",
+                                  HOME + "\\notepad.exe")
+    assert returncode == 0, output
+    assert {name: wine.host_path(HOME + "\\" + name).stat().st_mtime_ns
+            for name in FILES} == written
+    expect_installed(wine, launcher_bytes)
 
     # Installed apps' Uninstall runs the entry's UninstallString, which
     # asks first, and then says what it did, all of it.
@@ -214,6 +234,7 @@ def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
     removing.click(OK)
     assert removing.closed()
     expect_removed(wine, FREE)
+    assert wine.stored() == RECORDER
 
 
 def test_installed_apps_uninstall_answered_no_changes_nothing(
@@ -238,13 +259,12 @@ def test_quiet_uninstall_says_by_its_exit_code_and_keeps_the_entry_till_done(
     # A place held open: nothing is removed, and the entry stays, so that
     # it can be run again.
     let_go = hold(wine, PLACES["System32"])
-    returncode, output = wine.run(SETUP, "/uninstall", "/quiet")
+    returncode = uninstall_quietly(wine)
     let_go()
-    assert returncode == 1, output
+    assert returncode == 1
     expect_installed(wine, launcher_bytes)
 
-    returncode, output = wine.run(SETUP, "/uninstall", "/quiet")
-    assert (returncode, output) == (0, "")
+    assert uninstall_quietly(wine) == 0
     expect_removed(wine, FREE)
 
 
