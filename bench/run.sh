@@ -10,7 +10,11 @@
 #      started directly, each timed until the editor has ended;
 #  (c) the DLLs each program loads at start, and the sizes of the executables;
 #  (d) zarvo-setup.exe (x86-64), from its start to its window shown, on a
-#      private X display: 20 starts, each closed once shown.
+#      private X display: 20 starts, each closed once shown;
+#  (e) the check at sign-in where all is as it was: zarvo-setup.exe /signin
+#      (x86-64) from the home install put it in, against empty.exe and
+#      against loads_only.exe, which loads the DLLs it imports and ends,
+#      each timed until it has ended; and the DLLs both load.
 # Natively, Google Benchmark times forming the editor command for growing
 # tails. Prints a summary last; fails if a target is missed.
 set -euo pipefail
@@ -103,6 +107,30 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     $wine setup/window_driver.exe shown "C:\zarvo\setup\zarvo-setup.exe" \
       "Zarvo Launcher"
   done' >"$results/window-shown.txt"
+
+# The prefix's own Notepad out of the places, which install never
+# replaces, and the release installed from setup/. A file named
+# notepad.exe is read as it is, not as Wine's own Notepad, as on Windows.
+export WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n"
+cp "$OLDPWD"/release/zip/README.txt setup
+cp "$OLDPWD"/build/x86_64/loads_only.exe x86_64
+rm -f "$WINEPREFIX"/drive_c/windows/{,system32/,syswow64/}notepad.exe
+$wine setup/zarvo-check.exe install 'C:\zarvo\setup\notepad.exe' \
+  >"$results/install.txt"
+home='C:\Program Files (x86)\Zarvo Launcher'
+# Once untimed, with a bound: were its window to open, it would wait.
+timeout 60 $wine "$home\zarvo-setup.exe" /signin
+$wine x86_64/dll_lister.exe "$home\zarvo-setup.exe" /signin \
+  >"$results/sign-in.dlls"
+$wine x86_64/dll_lister.exe 'C:\zarvo\x86_64\loads_only.exe' \
+  >"$results/loads-only.dlls"
+for round in $(seq $rounds); do
+  hyperfine -N --warmup 3 --runs 20 \
+    --export-json "$results/sign-in.$round.json" \
+    -n "empty.exe" "$wine x86_64/empty.exe" \
+    -n "loads_only.exe" "$wine x86_64/loads_only.exe" \
+    -n "zarvo-setup.exe /signin" "$wine '$home\zarvo-setup.exe' /signin"
+done
 
 cd - >/dev/null
 /usr/bin/python3 bench/summarize.py "$results"

@@ -11,6 +11,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 OWN_COST_TARGET = 1.20
 SIZE_TARGET = 12 * 1024
+# The check at sign-in's own work, beyond loading its DLLs, where all is
+# as it was: milliseconds.
+SIGN_IN_TARGET = 50
 
 
 def compare(results, name, base, measured, title):
@@ -28,6 +31,18 @@ def compare(results, name, base, measured, title):
     ratios = sorted(statistics.median(round[measured]) /
                     statistics.median(round[base]) for round in rounds)
     return statistics.median(ratios), ratios[0], ratios[-1]
+
+
+def own_work(results, name, base, measured):
+    """The median, over the rounds of |name|, of the difference between the
+    medians of |measured| and |base|, in milliseconds."""
+    differences = []
+    for path in sorted(results.glob(name + ".*.json")):
+        runs = {run["command"]: run["times"]
+                for run in json.loads(path.read_text())["results"]}
+        differences.append((statistics.median(runs[measured]) -
+                            statistics.median(runs[base])) * 1000)
+    return statistics.median(differences)
 
 
 def main():
@@ -48,7 +63,8 @@ def main():
     print(fit)
 
     print("\nDLLs loaded at start (Wine 8):")
-    for path in sorted(results.glob("*.dlls")):
+    for path in sorted(results.glob("*.x86_64.dlls")) + \
+            sorted(results.glob("*.i686.dlls")):
         lines = path.read_text().split()
         dlls = [line for line in lines if line.endswith(".dll")]
         name, build = path.stem.split(".")
@@ -86,6 +102,24 @@ def main():
           "starts)" % (statistics.median(shown), shown[0], shown[-1],
                        len(shown)))
 
+    print()
+    compare(results, "sign-in", "loads_only.exe", "zarvo-setup.exe /signin",
+            "(e) The check at sign-in, all as it was, until it has ended:")
+    beyond_start = own_work(results, "sign-in", "empty.exe",
+                            "zarvo-setup.exe /signin")
+    sign_in = own_work(results, "sign-in", "loads_only.exe",
+                       "zarvo-setup.exe /signin")
+    # The DLLs the check loads, as it starts and as it works, and those
+    # loads_only.exe loads: its own work is the difference only where the
+    # check loads all that loads_only.exe does.
+    loaded = {name: [line for line in
+                     (results / (name + ".dlls")).read_text().split()
+                     if line.endswith(".dll")]
+              for name in ("sign-in", "loads-only")}
+    for name, dlls in loaded.items():
+        print("  %-16s %s" % (name + ":", " ".join(dict.fromkeys(dlls))))
+    comparable = set(loaded["loads-only"]) <= set(loaded["sign-in"])
+
     size = sizes["i686", "notepad.exe"]
     own_cost_met = all(cost <= OWN_COST_TARGET
                        for cost, _, _ in own_costs.values())
@@ -102,7 +136,15 @@ def main():
     print("32-bit notepad.exe:  %s bytes  (target at most %s: %s)" % (
         "{:,}".format(size), "{:,}".format(SIZE_TARGET),
         "met" if size_met else "MISSED"))
-    return 0 if own_cost_met and size_met else 1
+    sign_in_met = comparable and sign_in <= SIGN_IN_TARGET
+    print("(e), the check at sign-in beyond a start:  %.1f ms; beyond "
+          "loading its DLLs, its own work:  %.1f ms  (target at most %d ms: "
+          "%s)" % (beyond_start, sign_in, SIGN_IN_TARGET,
+                   "met" if sign_in_met else
+                   "MISSED" if comparable else
+                   "NOT COMPARABLE: loads_only.exe loads a DLL the check "
+                   "does not"))
+    return 0 if own_cost_met and size_met and sign_in_met else 1
 
 
 if __name__ == "__main__":

@@ -264,6 +264,9 @@ def test_quiet_uninstall_says_by_its_exit_code_and_keeps_the_entry_till_done(
     assert returncode == 1
     expect_installed(wine, launcher_bytes)
 
+    # README.txt gives the same command, to be typed as it stands.
+    readme = wine.host_path(HOME + "\\README.txt").read_bytes().decode()
+    assert "  " + QUIET in readme.splitlines()
     assert uninstall_quietly(wine) == 0
     expect_removed(wine, FREE)
 
