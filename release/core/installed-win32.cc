@@ -26,6 +26,30 @@ const wchar_t kRunValue[] = L"Zarvo Launcher";
 
 const wchar_t kHomeName[] = L"\\Zarvo Launcher";
 
+// Reads the value |name| of the key |path| under |root|, seen in |view|,
+// into |text|, a buffer of |size| characters, and its type into |type|;
+// gives Windows' answer, ERROR_FILE_NOT_FOUND where the key or the value
+// is missing. A text read is ended at its first NUL, as the registry's
+// texts are taken, and nothing the call did not write is used.
+LONG ReadText(HKEY root, const wchar_t* path, REGSAM view, const wchar_t* name,
+              wchar_t* text, int size, DWORD* type) {
+  HKEY key;
+  LONG read = RegOpenKeyExW(root, path, 0, KEY_QUERY_VALUE | view, &key);
+  DWORD bytes = (size - 1) * sizeof(wchar_t);
+  if (read == ERROR_SUCCESS) {
+    read = RegQueryValueExW(key, name, NULL, type,
+                            reinterpret_cast<BYTE*>(text), &bytes);
+    RegCloseKey(key);
+  }
+  int length = 0;
+  while (read == ERROR_SUCCESS &&
+         length < static_cast<int>(bytes / sizeof(wchar_t)) &&
+         text[length] != L'\0')
+    ++length;
+  text[length] = L'\0';
+  return read;
+}
+
 // The shell's link object and the two of its faces used here, by their
 // numbers, so that no table of every such number is linked in.
 const CLSID kShellLink = {0x00021401,
@@ -126,27 +150,13 @@ bool WriteEntry(const EntryValue* values, int count) {
 }
 
 EntryRead ReadEntryText(const wchar_t* name, wchar_t* text, int size) {
-  HKEY key;
-  LONG read = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, 0,
-                            KEY_QUERY_VALUE | kEntryView, &key);
   DWORD type = REG_NONE;
-  DWORD bytes = (size - 1) * sizeof(wchar_t);
-  if (read == ERROR_SUCCESS) {
-    read = RegQueryValueExW(key, name, NULL, &type,
-                            reinterpret_cast<BYTE*>(text), &bytes);
-    RegCloseKey(key);
-  }
+  LONG read = ReadText(HKEY_LOCAL_MACHINE, kEntryKey, kEntryView, name, text,
+                       size, &type);
   if (read == ERROR_FILE_NOT_FOUND)
     return kNoEntry;
-  if (read != ERROR_SUCCESS || type != REG_SZ)
-    return kEntryUnreadable;
-  // Up to its first NUL, as the registry's texts are taken.
-  int length = 0;
-  while (length < static_cast<int>(bytes / sizeof(wchar_t)) &&
-         text[length] != L'\0')
-    ++length;
-  text[length] = L'\0';
-  return kEntryRead;
+  return read == ERROR_SUCCESS && type == REG_SZ ? kEntryRead
+                                                 : kEntryUnreadable;
 }
 
 bool RemoveEntry() {
@@ -215,26 +225,14 @@ bool RemoveShortcut() {
 }
 
 SignInRead ReadSignInCheck(wchar_t* command) {
-  HKEY key;
-  LONG read =
-      RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, &key);
   DWORD type = REG_NONE;
-  DWORD bytes = (kCommandSize - 1) * sizeof(wchar_t);
-  if (read == ERROR_SUCCESS) {
-    read = RegQueryValueExW(key, kRunValue, NULL, &type,
-                            reinterpret_cast<BYTE*>(command), &bytes);
-    RegCloseKey(key);
-  }
+  LONG read = ReadText(HKEY_CURRENT_USER, kRunKey, 0, kRunValue, command,
+                       kCommandSize, &type);
   if (read == ERROR_FILE_NOT_FOUND)
     return kNoSignInCheck;
-  if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
-    return kSignInUnreadable;
-  int length = 0;
-  while (length < static_cast<int>(bytes / sizeof(wchar_t)) &&
-         command[length] != L'\0')
-    ++length;
-  command[length] = L'\0';
-  return kSignInCheckRead;
+  return read == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)
+             ? kSignInCheckRead
+             : kSignInUnreadable;
 }
 
 bool SetSignInCheck(const wchar_t* command) {

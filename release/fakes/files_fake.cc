@@ -271,13 +271,20 @@ bool RunsAsAdministrator() { return g_fake.runs_as_administrator; }
 
 // The steps of installed.h, on the same machine.
 
+namespace {
+
+// Copies |text| and its NUL into |out|.
+void CopyOut(const std::wstring& text, wchar_t* out) {
+  for (size_t i = 0; i <= text.size(); ++i)
+    out[i] = i < text.size() ? text[i] : L'\0';
+}
+
+}  // namespace
+
 bool FindHome(wchar_t* home) {
   if (Step("FindHome()"))
     return Fail(g_fake.failing_error);
-  home[0] = L'\0';
-  std::wstring found = g_fake.home;
-  for (size_t i = 0; i <= found.size(); ++i)
-    home[i] = i < found.size() ? found[i] : L'\0';
+  CopyOut(g_fake.home, home);
   return true;
 }
 
@@ -330,8 +337,7 @@ EntryRead ReadEntryText(const wchar_t* name, wchar_t* text, int size) {
     return kNoEntry;
   if (static_cast<int>(found->second.size()) >= size)
     return kEntryUnreadable;
-  for (size_t i = 0; i <= found->second.size(); ++i)
-    text[i] = i < found->second.size() ? found->second[i] : L'\0';
+  CopyOut(found->second, text);
   return kEntryRead;
 }
 
@@ -348,8 +354,7 @@ ShortcutRead ReadShortcut(wchar_t* target) {
     return kShortcutUnreadable;
   if (g_fake.shortcut.empty())
     return kNoShortcut;
-  for (size_t i = 0; i <= g_fake.shortcut.size(); ++i)
-    target[i] = i < g_fake.shortcut.size() ? g_fake.shortcut[i] : L'\0';
+  CopyOut(g_fake.shortcut, target);
   return kShortcutRead;
 }
 
@@ -372,8 +377,7 @@ SignInRead ReadSignInCheck(wchar_t* command) {
     return kSignInUnreadable;
   if (g_fake.sign_in.empty())
     return kNoSignInCheck;
-  for (size_t i = 0; i <= g_fake.sign_in.size(); ++i)
-    command[i] = i < g_fake.sign_in.size() ? g_fake.sign_in[i] : L'\0';
+  CopyOut(g_fake.sign_in, command);
   return kSignInCheckRead;
 }
 
