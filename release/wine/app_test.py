@@ -256,20 +256,24 @@ def test_quiet_uninstall_says_by_its_exit_code_and_keeps_the_entry_till_done(
     assert (code, errors) == (0, [])
     expect_installed(wine, launcher_bytes)
 
+    # README.txt's command, typed in cmd as it stands, waits for it and
+    # ends with its exit code.
+    readme = wine.host_path(HOME + "\\README.txt").read_bytes().decode()
+    typed = 'start /wait "" ' + QUIET
+    assert "  " + typed in readme.splitlines()
+
     # A place held open: nothing is removed, and the entry stays, so that
     # it can be run again.
-    let_go = hold(wine, PLACES["System32"])
-    returncode = uninstall_quietly(wine)
-    let_go()
-    assert returncode == 1
-    expect_installed(wine, launcher_bytes)
+    for uninstall in (uninstall_quietly,
+                      lambda wine: run_in_cmd(wine, typed)[0]):
+        let_go = hold(wine, PLACES["System32"])
+        returncode = uninstall(wine)
+        let_go()
+        assert returncode == 1
+        expect_installed(wine, launcher_bytes)
 
-    # README.txt gives the same command, to be typed as it stands.
-    readme = wine.host_path(HOME + "\\README.txt").read_bytes().decode()
-    assert "  " + QUIET in readme.splitlines()
     assert uninstall_quietly(wine) == 0
     expect_removed(wine, FREE)
-
 
 def with_version(data, version):
     """The program |data| with its version block saying |version|, four
