@@ -542,6 +542,12 @@ bool AfterUninstall(void* context) {
   bool done = true;
   bool at_restart = false;
   const bool readme_ours = ReadmeIsTheReleases(*home);
+  // Whether anything of the app was there to remove, which is then said.
+  wchar_t found[kHomePathSize];
+  const bool was_installed =
+      ReadEntryText(L"DisplayName", found, kHomePathSize) != kNoEntry ||
+      ClassifyFile(home->folder, NULL) != kNoFile ||
+      ReadShortcut(found) != kNoShortcut;
   if (!RemoveShortcut()) {
     SayFailed(*home, L"Zarvo Launcher's shortcut in the Start menu", "removed",
               false);
@@ -607,8 +613,9 @@ bool AfterUninstall(void* context) {
               false);
     return false;
   }
-  Say("Zarvo Launcher is removed: its files, its entry in Installed apps "
-      "and its shortcut in the Start menu. The editor stays set for you.");
+  if (was_installed)
+    Say("Zarvo Launcher is removed: its files, its entry in Installed apps "
+        "and its shortcut in the Start menu. The editor stays set for you.");
   return true;
 }
 

@@ -282,6 +282,18 @@ TEST(AppTest, NoFileOfAnotherProgramIsTouched) {
   }
 }
 
+// Launchers put in place before the release was an app: uninstall takes
+// them out, and says nothing of an app that was never there.
+TEST(AppTest, UninstallSaysNothingOfAnAppNeverInstalled) {
+  ResetMachine({kThis, kOlder, ""});
+  EXPECT_EQ(0, Uninstall());
+  ExpectUninstalled("uninstall");
+  for (const std::string& line : lines.output)
+    EXPECT_EQ(std::string::npos, line.find("Zarvo Launcher is removed"))
+        << line;
+  EXPECT_EQ(Lines{}, lines.errors);
+}
+
 // Uninstall leaves a file of another program in the home, and the home
 // with it, and removes all that is the release's.
 TEST(AppTest, UninstallLeavesAnotherProgramsFile) {
