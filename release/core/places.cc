@@ -22,7 +22,7 @@ struct Failure {
   const char* what;     // "could not be written", ...
   bool bytes_differ;    // the new file did not read back as the launcher
   bool changed;         // the place held no launcher once renamed aside
-  FileErrorCode error;  // else Windows' error
+  FileErrorCode error;  // Windows' error, where a call failed; else 0
 };
 
 // What one of the two names beside a place, where a run keeps files for a
@@ -463,11 +463,10 @@ bool TakeLock(const StepWords& words) {
 }
 
 // Notes, in |outcomes|, that the run stopped on a step in the place of
-// |failure|.
+// |failure|, with Windows' error where a call gave one.
 void NoteFailure(const Failure& failure, PlaceOutcome* outcomes) {
   outcomes[failure.place].failed = true;
-  outcomes[failure.place].error =
-      failure.bytes_differ || failure.changed ? 0 : failure.error;
+  outcomes[failure.place].error = failure.error;
 }
 
 int Install(const wchar_t* launcher, const Place* places, int count,
