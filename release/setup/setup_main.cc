@@ -853,15 +853,20 @@ void Refresh() {
   ShowSelected();
 }
 
-// Says |before| on the line at the foot; what it speaks of is |about|, or
-// nothing of the state.
-void SayOnStatus(const char* before, const wchar_t* about) {
-  BeginSaying();
-  Say(before);
+// Shows what was said on the line at the foot; what it speaks of is
+// |about|, or nothing of the state.
+void ShowStatus(const wchar_t* about) {
   Copy(g_status, sizeof g_status / sizeof g_status[0], g_said);
   Copy(g_status_about, sizeof g_status_about / sizeof g_status_about[0], about);
   SetText(IDC_STATUS, g_status);
   Fit(false);
+}
+
+// Says |before| on the line at the foot, of |about|.
+void SayOnStatus(const char* before, const wchar_t* about) {
+  BeginSaying();
+  Say(before);
+  ShowStatus(about);
 }
 
 // Keeps what was said of the last choice, of the value it speaks of, and
@@ -1252,10 +1257,7 @@ void PollRun() {
     AppendText(StepName());
     AppendText(" says what the places hold when pressed again.");
     EndLine();
-    Copy(g_status, sizeof g_status / sizeof g_status[0], g_said);
-    g_status_about[0] = L'\0';
-    SetText(IDC_STATUS, g_status);
-    Fit(false);
+    ShowStatus(L"");
   }
 }
 
@@ -1270,10 +1272,7 @@ void OpenSettings(const wchar_t* uri, const char* page) {
   AppendText(page);
   AppendText(".");
   EndLine();
-  Copy(g_status, sizeof g_status / sizeof g_status[0], g_said);
-  g_status_about[0] = L'\0';
-  SetText(IDC_STATUS, g_status);
-  Fit(false);
+  ShowStatus(L"");
 }
 
 void CopyCommands() {
