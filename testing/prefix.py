@@ -29,7 +29,8 @@ import pytest
 from testing.display import Boxes
 from testing.launch_cases import NO_WOW64, WOW64
 from testing.launcher_facts import HELPERS, LAUNCHER, SW_SHOWNORMAL
-from testing.processes import STARTED, Processes, keep_orphans, reap
+from testing.processes import REUSE_IDS, Processes, keep_orphans, \
+    reap, reuse_started_ids, started_by_test
 from testing.registry import Registry
 from testing.wait import SLOW_START, wait_until
 
@@ -151,7 +152,7 @@ class Wine(Processes, Registry, Boxes):
                 stderr=error_file if errors_apart else subprocess.STDOUT,
                 start_new_session=True, preexec_fn=preexec_fn)
         self.sessions.add(process.pid)
-        STARTED.add(process.pid)
+        started_by_test(process.pid)
         process.output = output
         process.errors = errors
         return process
@@ -272,6 +273,8 @@ class Wine(Processes, Registry, Boxes):
         self.forget_record()
         reap()
         self.sessions = set()
+        if os.environ.get(REUSE_IDS):
+            reuse_started_ids()
 
 
 def make_wine(prefix, display, kind):

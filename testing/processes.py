@@ -1,13 +1,18 @@
 """The processes that a test's Windows programs become under Wine, as /proc
 shows them: which are the test's, which of those are launchers, and which
 still run; and this process as the subreaper of them all, so that none that
-has ended is lost before it is counted."""
+has ended is lost before it is counted.
+
+A process is told by its id and the time it started, never by its id alone:
+on a busy machine the kernel's ids, 32,768 of them, come round again within
+a run, and an id that a program of an earlier test had is soon another's."""
 
 import collections
 import ctypes
 import os
 import signal
 import subprocess
+import time
 from pathlib import Path
 
 from testing.wait import SLOW_START, wait_until
@@ -44,9 +49,36 @@ NOT_LAUNCHERS = {"recorder.exe", "starter.exe", "box_reader.exe",
 PF_FORKNOEXEC = 0x40
 
 # What a process's /proc entry tells: its id, the name of its program, its
-# parent's id, its session, whether it has ended, and its environment.
+# parent's id, its session, whether it has ended, its environment, and when
+# it started, in clock ticks since the machine did: with its id, that tells
+# it from every other process.
 Process = collections.namedtuple(
-    "Process", "pid name parent session ended environment")
+    "Process", "pid name parent session ended environment started")
+
+
+def read_stat(path):
+    """The fields of the /proc stat file |path| behind the program's name,
+    and that name; raises OSError where it is gone."""
+    with open(path, "rb") as stat:
+        fields = stat.read()
+    name, rest = fields[fields.index(b"(") + 1:].rsplit(b")", 1)
+    return name, rest.split()
+
+
+# Where the start time stands among the fields behind the name: the 22nd
+# field of the whole line, the name being the 2nd.
+START_TIME_FIELD = 22 - 3
+
+
+def identity(pid):
+    """(pid, start time) of the process |pid|, which must be there: a child
+    of this process that it has not waited for yet always is."""
+    _, fields = read_stat("/proc/%d/stat" % pid)
+    return pid, int(fields[START_TIME_FIELD])
+
+
+def identify(process):
+    return process.pid, process.started
 
 
 def all_processes():
@@ -59,10 +91,8 @@ def all_processes():
         if not entry.name.isdigit():
             continue
         try:
-            with open(os.path.join(entry.path, "stat"), "rb") as stat:
-                fields = stat.read()
-            name, rest = fields[fields.index(b"(") + 1:].rsplit(b")", 1)
-            state, parent, _, session, _, _, flags = rest.split()[:7]
+            name, fields = read_stat(os.path.join(entry.path, "stat"))
+            state, parent, _, session, _, _, flags = fields[:7]
             if int(flags) & PF_FORKNOEXEC:
                 continue
             with open(os.path.join(entry.path, "environ"), "rb") as env:
@@ -72,7 +102,8 @@ def all_processes():
         except OSError:  # gone meanwhile, or isn't ours to read
             continue
         yield Process(int(entry.name), name.decode(errors="replace"),
-                      int(parent), int(session), state == b"Z", environment)
+                      int(parent), int(session), state == b"Z", environment,
+                      int(fields[START_TIME_FIELD]))
 
 
 def mapped_programs(pid):
@@ -106,9 +137,41 @@ def program_name(process):
 # before it was counted.
 PR_SET_CHILD_SUBREAPER = 36
 
-# The programs that the tests started themselves, which their starters wait
-# for: no one else may.
+# The programs that the tests started themselves, by identity(), which
+# their starters wait for: no one else may.
 STARTED = set()
+
+
+def started_by_test(pid):
+    """Notes the child |pid| as a program that a test started itself."""
+    STARTED.add(identity(pid))
+
+
+# Set in the environment, the harness makes each test's processes take the
+# ids of programs that it started before (reuse_started_ids): as on a busy
+# machine, where the ids come round again, but at once and every time. Only
+# in a pid namespace of the harness's test's own (processes_test.py), whose
+# ids it alone hands out.
+REUSE_IDS = "ZARVO_REUSE_IDS"
+
+# How many ids reuse_started_ids makes the next processes take again: more
+# than a test's processes.
+REUSED_IDS = 400
+
+
+def reuse_started_ids():
+    """Starts REUSED_IDS programs that end at once, as programs that a test
+    started itself, and lets the ids that they had be handed out again from
+    the first of them: the processes started next take those ids."""
+    first = None
+    for _ in range(REUSED_IDS):
+        process = subprocess.Popen(["true"])
+        started_by_test(process.pid)
+        first = first or process.pid
+        process.wait()
+    # A clock tick at least, so that what takes an id again starts later.
+    time.sleep(0.05)
+    Path("/proc/sys/kernel/ns_last_pid").write_text(str(first - 1))
 
 
 def keep_orphans():
@@ -124,7 +187,7 @@ def reap():
     me = os.getpid()
     for process in all_processes():
         if process.ended and process.parent == me and \
-                process.pid not in STARTED:
+                identify(process) not in STARTED:
             try:
                 os.waitpid(process.pid, os.WNOHANG)
             except ChildProcessError:  # not ours
@@ -141,31 +204,40 @@ class Processes:
         test started, those that have ended included, but for those
         programs themselves and Wine's own services.
 
-        What a program starts stays in its session, but for what Wine's
-        start starts, which gets a session of its own. So a process is the
-        test's when it is in one of the test's sessions, or its parent is
-        the test's; or when it is an orphan of this process, as every
-        program that Wine starts soon is, of this prefix (one that has ended
-        tells no prefix, but each test begins with no ended orphan left)."""
+        A process is the test's when it is one of the test's programs, or
+        its parent is the test's; or when it is an orphan of this process, as
+        every program that Wine starts soon is, of this prefix (one that has
+        ended tells no prefix, but each test begins with no ended orphan
+        left). Its parent is the test's only while that one runs, and a
+        process that runs is then the very one that started it: an id of
+        the test's that another process took after it ended is none of
+        these. What a program starts stays in its session too, which tells
+        it while /proc, read one process at a time, shows it before its
+        parent ended and the parent no more; such a one carries the
+        prefix in its environment, as another program in a session of that
+        number once the test's session is gone does not."""
         me = os.getpid()
         marker = self.prefix_marker()
         processes = list(all_processes())
-        ours = set()
+        pids = {process.pid for process in processes}
+        programs = {identify(process) for process in processes} & STARTED
+        ours = {pid for pid, _ in programs if pid in pids}
         while True:
             more = {process.pid for process in processes
                     if process.pid not in ours and (
-                        process.session in self.sessions or
                         process.parent in ours or
                         (process.parent == me and
-                         process.pid not in STARTED and
+                         identify(process) not in STARTED and
                          (process.ended or
-                          marker in b"\0" + process.environment)))}
+                          marker in b"\0" + process.environment)) or
+                        (process.session in self.sessions and
+                         marker in b"\0" + process.environment))}
             if not more:
                 break
             ours |= more
         return [process for process in processes
-                if process.pid in ours and process.pid not in STARTED and
-                not is_wine_service(program_name(process) or "")]
+                if process.pid in ours and identify(process) not in STARTED
+                and not is_wine_service(program_name(process) or "")]
 
     def prefix_marker(self):
         return b"\0WINEPREFIX=%s\0" % bytes(self.prefix)
