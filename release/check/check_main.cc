@@ -53,15 +53,17 @@
 //     0  stored
 //     1  not stored
 //
-//   zarvo-check.exe install LAUNCHER [PIPE [nosignin]]
+//   zarvo-check.exe install LAUNCHER [PIPE signin|nosignin [EDITOR]]
 //     installs the release whose launcher LAUNCHER is, its other files
-//     beside it, as one step (app.h): LAUNCHER, which must be this
-//     launcher, in Notepad's places (places.h), the release's files in its
-//     home under Program Files, its entry in Installed apps and its
-//     shortcut in the Start menu; and the check at this user's sign-in,
-//     unless nosignin. 0 when all is done, else 1. Once it is, says each
-//     road into a place that still bypasses the launcher, and when no
-//     editor is set.
+//     beside it, as one step (app.h), for every user of the PC: LAUNCHER,
+//     which must be this launcher, in Notepad's places (places.h), the
+//     release's files in its home under Program Files, its entry in
+//     Installed apps, its shortcut in the Start menu, and the machine's
+//     defaults: the editor EDITOR (a value as ZarvoPath holds it), or this
+//     user's ZarvoPath where it is not given, for users who set none, and
+//     the check at sign-in, on unless nosignin. 0 when all is done, else 1.
+//     Once it is, says each road into a place that still bypasses the
+//     launcher, and when no editor is set.
 //
 //   zarvo-check.exe uninstall [PIPE]
 //     uninstalls the release, as one step: takes a launcher of this
@@ -124,13 +126,21 @@ void SayPlacesNotFound(const char* prefix) {
 int Check(int argc, wchar_t** argv) {
   if (argc == 4 && EqualWide(argv[1], L"file"))
     return ClassifyFile(argv[2], argv[3]);
-  bool install = argc >= 3 && argc <= 5 && EqualWide(argv[1], L"install");
+  bool install = (argc == 3 || argc == 5 || argc == 6) &&
+                 EqualWide(argv[1], L"install");
   if (install ||
       ((argc == 2 || argc == 3) && EqualWide(argv[1], L"uninstall"))) {
     // Started by the set-up window, it says its lines there, in the
     // window's words.
     int pipe = install ? 3 : 2;
     Face face = argc > pipe ? kWindowFace : kScriptFace;
+    // The check at sign-in, as the window was told.
+    bool sign_in = true;
+    if (install && argc >= 5) {
+      sign_in = EqualWide(argv[4], L"signin");
+      if (!sign_in && !EqualWide(argv[4], L"nosignin"))
+        return kWrongUse;
+    }
     if (face == kWindowFace && !SayToPipe(argv[pipe]))
       return kWrongUse;
     Place places[kMostPlaces];
@@ -143,15 +153,27 @@ int Check(int argc, wchar_t** argv) {
     }
     PlaceOutcome outcomes[kMostPlaces];
     if (!install) {
-      int code = UninstallApp(places, count, outcomes, face);
+      int code = ScriptExitCode(UninstallApp(places, count, outcomes, face));
       SendOutcomes(outcomes, count);
       return code;
     }
-    // The check at sign-in, unless the window was told not to have it.
-    bool sign_in = !(argc == 5 && EqualWide(argv[4], L"nosignin"));
-    if (argc == 5 && sign_in)
-      return kWrongUse;
-    int code = InstallApp(argv[2], places, count, outcomes, face, sign_in);
+    // The editor for users who set none: the one given, or this user's.
+    static wchar_t editor[kEditorValueSize];
+    const wchar_t* default_editor = NULL;
+    if (argc == 6) {
+      default_editor = argv[5];
+    } else {
+      EditorSetting setting;
+      ReadEditorSetting(&setting);
+      if (setting.read == kSettingRead && setting.type == kTypeText)
+        default_editor = setting.text;
+    }
+    if (default_editor != NULL &&
+        JudgeStoredValue(default_editor, argv[2], editor) != NULL)
+      default_editor = NULL;
+    const InstallAsked asked = {argv[2], places, count, face, sign_in,
+                                default_editor != NULL ? editor : NULL};
+    int code = ScriptExitCode(InstallApp(asked, outcomes));
     SendOutcomes(outcomes, count);
     // The window shows the roads, and the editor, in rows of their own.
     if (code != 0 || face == kWindowFace)
@@ -202,7 +224,6 @@ int Check(int argc, wchar_t** argv) {
       Say("Stored in HKCU\\Software\\Zarvo, ZarvoPath: ", value);
       return 0;
     }
-    Begin(kParagraph, true);
     SayEditorRefusal(
         "set-editor: ", full[0] != L'\0' ? full : argv[3],
         refusal != NULL ? refusal : "the value could not be written");

@@ -66,32 +66,83 @@ FakeFileSystem& ResetMachine(const std::vector<std::string>& held,
 }
 
 int Install() {
-  return InstallApp(kLauncher, g_places, kMostPlaces, NULL, kScriptFace, true);
+  const InstallAsked asked = {kLauncher, g_places, kMostPlaces, kScriptFace,
+                              true, NULL};
+  return ScriptExitCode(InstallApp(asked, NULL));
 }
 
 int Uninstall() {
-  return UninstallApp(g_places, kMostPlaces, NULL, kScriptFace);
+  return ScriptExitCode(UninstallApp(g_places, kMostPlaces, NULL, kScriptFace));
+}
+
+const std::wstring kShortcut =
+    L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Zarvo "
+    L"Launcher.lnk";
+
+// The entry's values, by name, as text; numbers in decimal.
+std::map<std::wstring, std::wstring> Entry() {
+  std::map<std::wstring, std::wstring> entry;
+  const FakeFileSystem& fake = GetFakeFileSystem();
+  auto key = fake.keys.find(kEntryKey);
+  if (key == fake.keys.end())
+    return entry;
+  for (const auto& value : key->second) {
+    std::wstring text = FakeValueText(kEntryKey, value.first);
+    if (text.compare(0, 8, L"(number ") == 0)
+      text = text.substr(8, text.size() - 9);
+    entry[value.first] = text;
+  }
+  return entry;
+}
+
+bool EntryExists() {
+  return GetFakeFileSystem().keys.count(kEntryKey) != 0;
+}
+
+// Where the Start menu's shortcut leads, or "" for none.
+std::wstring ShortcutTarget() {
+  std::string bytes = FakeFileBytes(kShortcut);
+  if (bytes.compare(0, 9, "shortcut\n") != 0)
+    return L"";
+  std::string target = bytes.substr(9, bytes.find('\n', 9) - 9);
+  return std::wstring(target.begin(), target.end());
+}
+
+// The command of the check at sign-in, or "" for none.
+std::wstring SignIn() {
+  std::wstring command = FakeValueText(kMachineRunKey, L"Zarvo Launcher");
+  return command == L"(none)" ? L"" : command;
 }
 
 // What the machine holds, but for what a run records of itself.
 struct Machine {
   std::map<std::wstring, std::string> files;
   std::set<std::wstring> folders;
-  bool entry_exists;
-  std::map<std::wstring, std::wstring> entry;
-  std::wstring shortcut;
-  std::wstring sign_in;
+  std::map<int, std::map<std::wstring, FakeData>> keys;
   bool operator==(const Machine& other) const {
-    return files == other.files && folders == other.folders &&
-           entry_exists == other.entry_exists && entry == other.entry &&
-           shortcut == other.shortcut && sign_in == other.sign_in;
+    if (files != other.files || folders != other.folders ||
+        keys.size() != other.keys.size())
+      return false;
+    for (const auto& key : keys) {
+      auto found = other.keys.find(key.first);
+      if (found == other.keys.end() ||
+          found->second.size() != key.second.size())
+        return false;
+      for (const auto& value : key.second) {
+        auto other_value = found->second.find(value.first);
+        if (other_value == found->second.end() ||
+            other_value->second.type != value.second.type ||
+            other_value->second.data != value.second.data)
+          return false;
+      }
+    }
+    return true;
   }
 };
 
 Machine Now() {
   const FakeFileSystem& fake = GetFakeFileSystem();
-  Machine machine{{},         fake.folders,  fake.entry_exists,
-                  fake.entry, fake.shortcut, fake.sign_in};
+  Machine machine{{}, fake.folders, fake.keys};
   for (const auto& name : fake.names)
     machine.files[name.first] = fake.files[name.second];
   return machine;
@@ -101,9 +152,14 @@ std::string Describe(const Machine& machine) {
   std::string said;
   for (const auto& file : machine.files)
     said += Narrow(file.first) + "=" + file.second + "; ";
-  said += machine.entry_exists ? "entry; " : "no entry; ";
-  said += "shortcut " + Narrow(machine.shortcut) + "; sign-in " +
-          Narrow(machine.sign_in);
+  for (const auto& key : machine.keys) {
+    for (const auto& value : key.second)
+      said += Narrow(AppKeyPath(static_cast<AppKey>(key.first))) + ", " +
+              Narrow(value.first) + "=" +
+              Narrow(FakeValueText(static_cast<AppKey>(key.first),
+                                   value.first)) +
+              "; ";
+  }
   return said;
 }
 
@@ -120,24 +176,30 @@ void ExpectInstalled(const std::string& context, bool sign_in = true) {
     EXPECT_EQ(kThis, FakeFileBytes(place.path)) << context;
   for (const auto& file : ReleaseFiles("1.0.0.1"))
     EXPECT_EQ(file.second, FakeFileBytes(InHome(file.first))) << context;
-  // Nothing left beside a file, but what a removal that failed left.
+  // Nothing left beside a file, but what a removal that failed left for
+  // Windows to remove when it next starts.
   for (const auto& name : fake.names) {
-    if (context.find("RemoveIdentifiedFile(" + Narrow(name.first) + ")") ==
-        std::string::npos) {
+    bool at_restart = false;
+    for (const std::wstring& removed : fake.at_restart)
+      at_restart |= removed == name.first;
+    if (!at_restart && context.find("RemoveIdentifiedFile(" +
+                                    Narrow(name.first) + ")") ==
+                           std::string::npos) {
       EXPECT_EQ(std::wstring::npos, name.first.find(L".zarvo-"))
           << Narrow(name.first) << "; " << context;
     }
   }
-  ASSERT_TRUE(fake.entry_exists) << context;
-  EXPECT_EQ(L"1.0.0.1", fake.entry.at(L"DisplayVersion")) << context;
-  EXPECT_EQ(kHome, fake.entry.at(L"InstallLocation")) << context;
+  ASSERT_TRUE(EntryExists()) << context;
+  EXPECT_EQ(L"1.0.0.1", Entry()[L"DisplayVersion"]) << context;
+  EXPECT_EQ(kHome, Entry()[L"InstallLocation"]) << context;
   EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall /quiet",
-            fake.entry.at(L"QuietUninstallString"))
+            Entry()[L"QuietUninstallString"])
       << context;
-  EXPECT_EQ(kSetup, fake.shortcut) << context;
-  if (sign_in) {
-    EXPECT_EQ(kSignIn, fake.sign_in) << context;
-  }
+  EXPECT_EQ(kSetup, ShortcutTarget()) << context;
+  EXPECT_EQ(kSignIn, SignIn()) << context;
+  EXPECT_EQ(sign_in ? L"(number 1)" : L"(number 0)",
+            FakeValueText(kMachineKey, L"SignInCheck"))
+      << context;
 }
 
 // Checks that nothing of the release is left installed: no launcher in a
@@ -157,25 +219,27 @@ void ExpectUninstalled(const std::string& context) {
       at_restart |= removed == name.first;
     EXPECT_TRUE(at_restart) << Narrow(name.first) << "; " << context;
   }
-  EXPECT_FALSE(fake.entry_exists) << context;
-  EXPECT_EQ(L"", fake.shortcut) << context;
-  EXPECT_EQ(L"", fake.sign_in) << context;
+  EXPECT_FALSE(EntryExists()) << context;
+  EXPECT_EQ(L"", ShortcutTarget()) << context;
+  EXPECT_EQ(L"", SignIn()) << context;
+  for (AppKey key : {kMachineKey, kPerUserKey, kTextNewKey})
+    EXPECT_FALSE(FakeAppKeyHasValues(key)) << AppKeyPath(key) << context;
 }
 
 TEST(AppTest, InstallsEverythingAndUninstallPutsItAllBack) {
   FakeFileSystem& fake = ResetMachine({"", "", ""});
   EXPECT_EQ(0, Install());
   ExpectInstalled("install");
-  EXPECT_EQ(L"Zarvo Launcher", fake.entry.at(L"DisplayName"));
-  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall",
-            fake.entry.at(L"UninstallString"));
-  EXPECT_EQ(L"\"" + kSetup + L"\"", fake.entry.at(L"ModifyPath"));
-  EXPECT_EQ(kSetup + L",0", fake.entry.at(L"DisplayIcon"));
-  EXPECT_EQ(L"1", fake.entry.at(L"NoRepair"));
-  EXPECT_EQ(L"Zarvo Project", fake.entry.at(L"Publisher"));
-  EXPECT_EQ(L"1", fake.entry.at(L"EstimatedSize"));
-  // Each road to its file, .txt files opened by nothing yet.
-  EXPECT_EQ(L"FFFF", fake.entry.at(L"ZarvoRoads"));
+  EXPECT_EQ(L"Zarvo Launcher", Entry()[L"DisplayName"]);
+  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall", Entry()[L"UninstallString"]);
+  EXPECT_EQ(L"\"" + kSetup + L"\"", Entry()[L"ModifyPath"]);
+  EXPECT_EQ(kSetup + L",0", Entry()[L"DisplayIcon"]);
+  EXPECT_EQ(L"1", Entry()[L"NoRepair"]);
+  EXPECT_EQ(L"Zarvo Project", Entry()[L"Publisher"]);
+  EXPECT_EQ(L"1", Entry()[L"EstimatedSize"]);
+  // Each road to its file, .txt files opened by nothing yet, as this user
+  // saw them.
+  EXPECT_EQ(L"FFFF", FakeValueText(kUserKey, L"Roads"));
   EXPECT_EQ((Lines{"Zarvo Launcher is in Notepad's places:",
                    "  C:\\Windows\\notepad.exe: this launcher, put there now",
                    "  C:\\Windows\\System32\\notepad.exe: this launcher, put "
@@ -195,9 +259,9 @@ TEST(AppTest, InstallsEverythingAndUninstallPutsItAllBack) {
   EXPECT_EQ(0u, fake.folders.count(kHome));
   EXPECT_EQ(std::vector<std::wstring>{}, fake.at_restart);
   EXPECT_EQ(
-      "Zarvo Launcher is removed: its files, its entry in Installed "
-      "apps and its shortcut in the Start menu. The editor stays set "
-      "for you.",
+      "Zarvo Launcher is removed: its files, its entry in Installed apps, "
+      "its shortcut in the Start menu and the check at sign-in. Each user's "
+      "editor stays set.",
       lines.output[4]);
   EXPECT_EQ(Lines{}, lines.errors);
 }
@@ -208,13 +272,15 @@ TEST(AppTest, FromItsHomeItChangesNothing) {
   ASSERT_EQ(0, Install());
   const Machine before = Now();
   fake.calls.clear();
-  EXPECT_EQ(0, InstallApp(InHome(L"notepad.exe").c_str(), g_places, kMostPlaces,
-                          NULL, kScriptFace, true));
+  const std::wstring launcher = InHome(L"notepad.exe");
+  const InstallAsked asked = {launcher.c_str(), g_places, kMostPlaces,
+                              kScriptFace, true, NULL};
+  EXPECT_EQ(kAppDone, InstallApp(asked, NULL));
   EXPECT_EQ(before, Now());
   for (const std::string& call : fake.calls) {
     for (const char* change :
-         {"CopyToNewFile", "RenameFile", "Remove", "WriteEntry", "MakeShortcut",
-          "MakeFolder", "SetSignInCheck"})
+         {"CopyToNewFile", "RenameFile", "Remove", "WriteAppValue",
+          "WriteShortcut", "LinkFile", "RenameOver", "MakeFolder"})
       EXPECT_EQ(std::string::npos, call.find(change)) << call;
   }
 }
@@ -223,8 +289,7 @@ TEST(AppTest, FromItsHomeItChangesNothing) {
 // are removed, and the entry's version follows.
 TEST(AppTest, AnOlderReleaseIsReplaced) {
   FakeFileSystem& fake = ResetMachine({kOlder, kOlder, ""}, "0.9.0.0");
-  fake.entry_exists = true;
-  fake.entry[L"DisplayVersion"] = L"0.9.0.0";
+  fake.keys[kEntryKey][L"DisplayVersion"] = FakeTextData(L"0.9.0.0");
   EXPECT_EQ(0, Install());
   ExpectInstalled("upgrade");
   EXPECT_EQ(Lines{}, lines.errors);
@@ -232,7 +297,11 @@ TEST(AppTest, AnOlderReleaseIsReplaced) {
 
 // A newer release stays, and the run says so, changing nothing.
 TEST(AppTest, ANewerReleaseIsKeptAndSaid) {
-  ResetMachine({"launcher 1.1.0.0", "launcher 1.1.0.0", ""}, "1.1.0.0");
+  FakeFileSystem& fake =
+      ResetMachine({"launcher 1.1.0.0", "launcher 1.1.0.0", ""}, "1.1.0.0");
+  fake.keys[kEntryKey][L"DisplayName"] = FakeTextData(L"Zarvo Launcher");
+  fake.keys[kEntryKey][L"DisplayVersion"] = FakeTextData(L"1.1.0.0");
+  fake.keys[kEntryKey][L"InstallLocation"] = FakeTextData(kHome);
   const Machine before = Now();
   EXPECT_EQ(1, Install());
   EXPECT_EQ(before, Now()) << Describe(Now());
@@ -308,12 +377,12 @@ TEST(AppTest, UninstallLeavesAnotherProgramsFile) {
        {L"zarvo-setup.exe", L"notepad.exe", L"README.txt"})
     EXPECT_EQ(0u, fake.names.count(InHome(name))) << Narrow(name);
   EXPECT_EQ(1u, fake.folders.count(kHome));
-  EXPECT_FALSE(fake.entry_exists);
+  EXPECT_FALSE(EntryExists());
   EXPECT_EQ((Lines{"  C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-check.exe "
                    "is no file of this release's, and is left as it is.",
                    "  C:\\Program Files (x86)\\Zarvo Launcher holds files of "
                    "other programs, and is left as it is."}),
-            Lines(lines.output.begin() + 4, lines.output.begin() + 6));
+            Lines(lines.output.begin() + 5, lines.output.begin() + 7));
   EXPECT_EQ(Lines{}, lines.errors);
 }
 
@@ -360,7 +429,7 @@ TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
       [](int code, const Names&, const std::string& failed) {
         FakeFileSystem& fake = GetFakeFileSystem();
         if (code != 0) {
-          EXPECT_TRUE(fake.entry_exists) << failed;
+          EXPECT_TRUE(EntryExists()) << failed;
           EXPECT_TRUE(!lines.errors.empty()) << failed;
           fake.failing_step = 0;
           EXPECT_EQ(0, Uninstall()) << failed;
@@ -425,11 +494,15 @@ TEST(AppTest, AFileThatRunsIsRemovedWhenWindowsRestarts) {
   ResetLineRecord();
   EXPECT_EQ(0, Uninstall());
   ExpectUninstalled("uninstall");
-  EXPECT_EQ((std::vector<std::wstring>{kSetup, kHome}), fake.at_restart);
+  // Under a name that no install writes, so that what a later install puts
+  // at the program's own name stays.
+  EXPECT_EQ((std::vector<std::wstring>{InHome(L"zarvo-setup.zarvo-gone-1"),
+                                       kHome}),
+            fake.at_restart);
   EXPECT_EQ(
       "  C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-setup.exe runs "
       "now, and Windows removes it when it next starts.",
-      lines.output[4]);
+      lines.output[5]);
 }
 
 // A place it can't restore: named, and the entry stays, so that the user

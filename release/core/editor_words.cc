@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "command/command.h"
 #include "release/core/line.h"
 #include "release/core/wide.h"
 
@@ -86,6 +87,7 @@ void SayEditor(EditorKind kind) {
 
 void SayEditorRefusal(const char* who, const wchar_t* path,
                       const char* refusal) {
+  BeginErrorLine();
   AppendText(who);
   AppendPath(path);
   AppendText(": ");
@@ -206,4 +208,19 @@ bool EditorValueIsSet() {
   EditorSetting setting;
   ReadEditorSetting(&setting);
   return setting.read == kSettingRead || setting.read == kSettingTooLong;
+}
+
+const char* JudgeStoredValue(const wchar_t* value, const wchar_t* launcher,
+                             wchar_t* formed) {
+  wchar_t path[kEditorValueSize];
+  int length = 0;
+  const wchar_t* program = value[0] == L'"' ? value + 1 : value;
+  while (program[length] != L'\0' && length < kEditorValueSize - 1 &&
+         !(value[0] == L'"' && program[length] == L'"')) {
+    path[length] = program[length];
+    ++length;
+  }
+  path[length] = L'\0';
+  wchar_t full[PathLimit];
+  return JudgeEditorValue(path, SwitchesOf(value), launcher, full, formed);
 }

@@ -16,8 +16,8 @@ void SayEditor(EditorKind kind);
 /// |how_to_set| behind it where not NULL.
 void SayEditorSetting(const wchar_t* launcher, const char* how_to_set);
 
-/// Says that |path| is not stored as ZarvoPath, and why, |refusal|, behind
-/// |who| ("set-editor: ").
+/// Says, on the error output, that |path| is not stored as ZarvoPath, and
+/// why, |refusal|, behind |who| ("set-editor: ").
 void SayEditorRefusal(const char* who, const wchar_t* path,
                       const char* refusal);
 
@@ -55,6 +55,13 @@ const char* JudgeEditorValue(const wchar_t* path, const wchar_t* switches,
 /// quotes at its head, the blank between left out; "" for a value of
 /// another shape.
 const wchar_t* SwitchesOf(const wchar_t* value);
+
+/// Why a value as ZarvoPath holds it, |value| (a path, or a path in double
+/// quotes with switches behind it), may not be stored, or NULL where it may:
+/// judged as JudgeEditorValue judges its path and its switches. Forms the
+/// value again in |formed|, a buffer of kEditorValueSize characters.
+const char* JudgeStoredValue(const wchar_t* value, const wchar_t* launcher,
+                             wchar_t* formed);
 
 /// Whether ZarvoPath is there, whatever it holds.
 bool EditorValueIsSet();

@@ -32,16 +32,14 @@ char g_version_block[kVersionBlockSize];
 char g_chunk_a[4096];
 char g_chunk_b[4096];
 
-// The error of the last step that failed.
-FileErrorCode g_error = 0;
-
 HANDLE g_lock = NULL;
 // How long a run waits for another to end: runs take well under a second.
 const DWORD kLockWait = 60000;
 
-bool Fail() {
-  g_error = GetLastError();
-  return false;
+// The step's own error: Windows' last, where the call that failed set one.
+FileErrorCode Failed() {
+  DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
 }
 
 // WoW64's redirection of System32, for a 32-bit program on 64-bit Windows:
@@ -171,100 +169,103 @@ bool SameBytes(const wchar_t* a, const wchar_t* b) {
   return same;
 }
 
+// What Windows tells of |path| and of |launcher|, for KindOfFile, which
+// judges them.
 FileKind Classify(const wchar_t* path, const wchar_t* launcher) {
-  if (launcher != NULL && !IsLauncher(launcher))
-    return kUnknownFile;
+  FileFacts facts = {};
+  facts.with_launcher = launcher != NULL;
+  facts.launcher_named = launcher != NULL && IsLauncher(launcher);
   DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-               ? kNoFile
-               : kUnknownFile;
+    facts.look = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                     ? kLookNothing
+                     : kLookUnreadable;
+  } else {
+    facts.look = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kLookFolder
+                                                               : kLookFile;
   }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return kFolder;
-  if (launcher != NULL && SameBytes(path, launcher))
-    return kThisLauncher;
-  if (IsLauncher(path))
-    return kAnotherLauncher;
-  // Unread, a file may be anything.
-  HANDLE file = OpenToRead(path);
-  if (file == INVALID_HANDLE_VALUE)
-    return kUnknownFile;
-  CloseHandle(file);
-  return kAnotherFile;
+  if (facts.look == kLookFile) {
+    facts.same_bytes = launcher != NULL && SameBytes(path, launcher);
+    facts.named_as_launcher = IsLauncher(path);
+    HANDLE file = OpenToRead(path);
+    facts.readable = file != INVALID_HANDLE_VALUE;
+    if (facts.readable)
+      CloseHandle(file);
+  }
+  return KindOfFile(facts);
 }
 
 // Marks the open |file| for deletion when it is closed, or takes the mark
 // off again.
-bool MarkForDeletion(HANDLE file, bool marked) {
+FileErrorCode MarkForDeletion(HANDLE file, bool marked) {
   FILE_DISPOSITION_INFO disposition;
   disposition.DeleteFile = marked ? TRUE : FALSE;
   return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                    sizeof disposition) ||
-         Fail();
+                                    sizeof disposition)
+             ? kNoError
+             : Failed();
 }
 
 // Tells which file the open |file| is.
-bool IdentifyOpenFile(HANDLE file, FileId* id) {
+FileErrorCode IdentifyOpenFile(HANDLE file, FileId* id) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!GetFileInformationByHandle(file, &information))
-    return Fail();
+    return Failed();
   id->volume = information.dwVolumeSerialNumber;
   id->index_high = information.nFileIndexHigh;
   id->index_low = information.nFileIndexLow;
-  return true;
+  return kNoError;
 }
 
-bool SameFile(const FileId& a, const FileId& b) {
-  return a.volume == b.volume && a.index_high == b.index_high &&
-         a.index_low == b.index_low;
-}
-
-bool Identify(const wchar_t* path, FileId* id) {
+FileErrorCode Identify(const wchar_t* path, FileId* id) {
   HANDLE file =
       CreateFileW(path, FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                   OPEN_EXISTING, 0, NULL);
   if (file == INVALID_HANDLE_VALUE)
-    return Fail();
-  bool identified = IdentifyOpenFile(file, id);
+    return Failed();
+  FileErrorCode error = IdentifyOpenFile(file, id);
   CloseHandle(file);
-  return identified;
+  return error;
 }
 
-bool Copy(const wchar_t* from, const wchar_t* to, FileId* made) {
+FileErrorCode Copy(const wchar_t* from, const wchar_t* to, FileId* made) {
   HANDLE source = OpenToRead(from);
   if (source == INVALID_HANDLE_VALUE)
-    return Fail();
+    return Failed();
   HANDLE target = CreateFileW(to, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, NULL);
   if (target == INVALID_HANDLE_VALUE) {
-    Fail();
+    FileErrorCode error = Failed();
     CloseHandle(source);
-    return false;
+    return error;
   }
   // Marked at once, the file goes with the handle on every failure below,
   // and with the process should it end meanwhile.
-  bool copied = MarkForDeletion(target, true) && IdentifyOpenFile(target, made);
-  while (copied) {
+  FileErrorCode error = MarkForDeletion(target, true);
+  if (error == kNoError)
+    error = IdentifyOpenFile(target, made);
+  while (error == kNoError) {
     DWORD read = 0;
     DWORD written = 0;
     if (!ReadFile(source, g_chunk_a, sizeof g_chunk_a, &read, NULL) ||
         (read != 0 && (!WriteFile(target, g_chunk_a, read, &written, NULL) ||
                        written != read))) {
-      copied = Fail();
+      error = Failed();
       break;
     }
     if (read == 0)
       break;
   }
-  copied = copied && (FlushFileBuffers(target) || Fail()) &&
-           MarkForDeletion(target, false);
+  if (error == kNoError && !FlushFileBuffers(target))
+    error = Failed();
+  if (error == kNoError)
+    error = MarkForDeletion(target, false);
   CloseHandle(source);
-  if (!CloseHandle(target) && copied)
-    copied = Fail();
-  return copied;
+  if (!CloseHandle(target) && error == kNoError)
+    error = Failed();
+  return error;
 }
 
 bool IsEmpty(const wchar_t* path) {
@@ -279,8 +280,45 @@ bool IsEmpty(const wchar_t* path) {
 
 // Never MOVEFILE_REPLACE_EXISTING: a file that took the name meanwhile
 // stays, and the rename fails.
-bool Rename(const wchar_t* from, const wchar_t* to) {
-  return MoveFileExW(from, to, 0) || Fail();
+FileErrorCode Rename(const wchar_t* from, const wchar_t* to) {
+  return MoveFileExW(from, to, 0) ? kNoError : Failed();
+}
+
+FileErrorCode Link(const wchar_t* from, const wchar_t* to) {
+  return CreateHardLinkW(to, from, NULL) ? kNoError : Failed();
+}
+
+// Only over a file that has another name, which keeps it.
+FileErrorCode RenameOverLinked(const wchar_t* from, const wchar_t* to) {
+  HANDLE file = CreateFileW(to, FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                FILE_SHARE_DELETE,
+                            NULL, OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return Failed();
+  BY_HANDLE_FILE_INFORMATION information;
+  BOOL told = GetFileInformationByHandle(file, &information);
+  FileErrorCode error = told ? kNoError : Failed();
+  CloseHandle(file);
+  if (error != kNoError)
+    return error;
+  if (information.nNumberOfLinks < 2)
+    return ERROR_ACCESS_DENIED;
+  return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) ? kNoError
+                                                           : Failed();
+}
+
+FileErrorCode RemoveLater(const wchar_t* path) {
+  return MoveFileExW(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT) ? kNoError
+                                                               : Failed();
+}
+
+FileErrorCode MakeDirectory(const wchar_t* path) {
+  return CreateDirectoryW(path, NULL) ? kNoError : Failed();
+}
+
+FileErrorCode RemoveEmptyFolder(const wchar_t* path) {
+  return RemoveDirectoryW(path) ? kNoError : Failed();
 }
 
 // Sets the attributes of the open |file|, the times as they are.
@@ -291,39 +329,38 @@ bool SetAttributes(HANDLE file, DWORD attributes) {
                                     sizeof basic) != FALSE;
 }
 
-Removal RemoveIdentified(const wchar_t* path, const FileId* id) {
+Removal RemoveIdentified(const wchar_t* path, const FileId* id,
+                         FileErrorCode* error) {
   // Shared for reading alone: no other program renames, writes or removes
   // it between the look and the removal.
   HANDLE file = CreateFileW(
       path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
       FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
   if (file == INVALID_HANDLE_VALUE) {
-    Fail();
-    return g_error == ERROR_FILE_NOT_FOUND ? kAnotherFileThere : kRemovalFailed;
+    *error = Failed();
+    return *error == ERROR_FILE_NOT_FOUND ? kAnotherFileThere : kRemovalFailed;
   }
   FileId found;
   BY_HANDLE_FILE_INFORMATION information;
   Removal removal = kRemovalFailed;
-  if (!IdentifyOpenFile(file, &found) ||
-      !GetFileInformationByHandle(file, &information)) {
-    Fail();
+  if ((*error = IdentifyOpenFile(file, &found)) != kNoError) {
+    // Said as it is.
+  } else if (!GetFileInformationByHandle(file, &information)) {
+    *error = Failed();
   } else if (!SameFile(found, *id)) {
     removal = kAnotherFileThere;
-  } else if (MarkForDeletion(file, true)) {
+  } else if ((*error = MarkForDeletion(file, true)) == kNoError) {
     removal = kRemoved;
   } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
     // A launcher copied in by hand may be read-only, which only keeps it
     // from being removed: it is removed all the same, or left as it was.
-    DWORD error = g_error;
     DWORD attributes = information.dwFileAttributes;
     if (SetAttributes(file, attributes & ~FILE_ATTRIBUTE_READONLY)) {
-      if (MarkForDeletion(file, true))
+      if (MarkForDeletion(file, true) == kNoError)
         removal = kRemoved;
       else
         SetAttributes(file, attributes);
     }
-    if (removal != kRemoved)
-      g_error = error;
   }
   CloseHandle(file);
   return removal;
@@ -349,11 +386,12 @@ bool IsEmptyFile(const wchar_t* path) {
   return WithRedirectionOff(IsEmpty, path);
 }
 
-bool IdentifyFile(const wchar_t* path, FileId* id) {
+FileErrorCode IdentifyFile(const wchar_t* path, FileId* id) {
   return WithRedirectionOff(Identify, path, id);
 }
 
-bool CopyToNewFile(const wchar_t* from, const wchar_t* to, FileId* made) {
+FileErrorCode CopyToNewFile(const wchar_t* from, const wchar_t* to,
+                            FileId* made) {
   return WithRedirectionOff(Copy, from, to, made);
 }
 
@@ -361,21 +399,40 @@ bool HoldSameBytes(const wchar_t* a, const wchar_t* b) {
   return WithRedirectionOff(SameBytes, a, b);
 }
 
-bool RenameFile(const wchar_t* from, const wchar_t* to) {
+FileErrorCode RenameFile(const wchar_t* from, const wchar_t* to) {
   return WithRedirectionOff(Rename, from, to);
 }
 
-Removal RemoveIdentifiedFile(const wchar_t* path, const FileId& id) {
-  return WithRedirectionOff(RemoveIdentified, path, &id);
+FileErrorCode LinkFile(const wchar_t* from, const wchar_t* to) {
+  return WithRedirectionOff(Link, from, to);
 }
 
-FileErrorCode LastFileError() { return g_error; }
+FileErrorCode RenameOver(const wchar_t* from, const wchar_t* to) {
+  return WithRedirectionOff(RenameOverLinked, from, to);
+}
 
-Lock LockPlaces() {
+Removal RemoveIdentifiedFile(const wchar_t* path, const FileId& id,
+                             FileErrorCode* error) {
+  return WithRedirectionOff(RemoveIdentified, path, &id, error);
+}
+
+FileErrorCode RemoveAtRestart(const wchar_t* path) {
+  return WithRedirectionOff(RemoveLater, path);
+}
+
+FileErrorCode MakeFolder(const wchar_t* path) {
+  return WithRedirectionOff(MakeDirectory, path);
+}
+
+FileErrorCode RemoveFolder(const wchar_t* path) {
+  return WithRedirectionOff(RemoveEmptyFolder, path);
+}
+
+Lock LockPlaces(FileErrorCode* error) {
   // In the global namespace: runs in other sessions change the same places.
   g_lock = CreateMutexW(NULL, FALSE, L"Global\\ZarvoLauncherPlaces");
   if (g_lock == NULL) {
-    Fail();
+    *error = Failed();
     return kLockFailed;
   }
   // Abandoned: a run ended halfway. What it left is found and removed.
@@ -383,7 +440,7 @@ Lock LockPlaces() {
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
     return kLocked;
   if (waited == WAIT_FAILED)
-    Fail();
+    *error = Failed();
   CloseHandle(g_lock);
   g_lock = NULL;
   return waited == WAIT_TIMEOUT ? kLockedElsewhere : kLockFailed;

@@ -1,40 +1,32 @@
 #ifndef ZARVO_RELEASE_CORE_FILES_H_
 #define ZARVO_RELEASE_CORE_FILES_H_
 
-/// What putting the launcher in Notepad's places asks of Windows, each a step
-/// that can fail on its own: telling what a file is and which, writing,
-/// renaming and removing one, the lock that lets one run at a time change the
-/// places, and whether it runs with administrator rights. On Windows these
-/// are Windows' calls (files-win32.cc); the tests put a fake file system in
-/// their place (files_fake.cc), which fails any one step they ask it to, or
-/// ends the run there as a process that is killed ends. A path means what it
-/// means to a 64-bit program: a 32-bit one on 64-bit Windows has WoW64's
-/// redirection of System32 turned off for each step alone.
+/// What changing files of the release asks of Windows, each a step that can
+/// fail on its own and gives its own Windows error: telling what a file is
+/// and which, writing, linking, renaming and removing one, the lock that
+/// lets one run at a time change them, and whether it runs with
+/// administrator rights. On Windows these are Windows' calls
+/// (files-win32.cc); the tests put a fake file system in their place
+/// (files_fake.cc), which fails any one step they ask it to, or ends the run
+/// there as a process that is killed ends. A path means what it means to a
+/// 64-bit program: a 32-bit one on 64-bit Windows has WoW64's redirection of
+/// System32 turned off for each step alone. What a file is, from what
+/// Windows tells of it, is decided in file_kind.h.
 
-/// A Windows error code, as GetLastError gives it.
+#include "release/core/file_kind.h"
+
+/// A Windows error code, as GetLastError gives it: kNoError where the step
+/// was taken.
 typedef unsigned long FileErrorCode;
+const FileErrorCode kNoError = 0;
+const FileErrorCode kErrorFileNotFound = 2;
 const FileErrorCode kErrorAccessDenied = 5;
 const FileErrorCode kErrorSharingViolation = 32;
 const FileErrorCode kErrorLockViolation = 33;
 const FileErrorCode kErrorDiskFull = 112;
 
-/// What a file is, told apart from this launcher's own file.
-enum FileKind {
-  kNoFile = 0,
-  kThisLauncher = 1,     ///< the launcher's bytes
-  kAnotherLauncher = 2,  ///< this project's launcher by its version block
-  kAnotherFile = 3,      ///< any other file
-  kUnknownFile = 4,      ///< can't be read, or the launcher is no launcher
-  kFolder = 5,
-  kFileKindCount = 6,  ///< how many kinds there are
-};
-
-/// Whether |kind| is a launcher of this project, of any version.
-inline bool IsAnyLauncher(FileKind kind) {
-  return kind == kThisLauncher || kind == kAnotherLauncher;
-}
-
-/// What |path| holds, told apart from |launcher|, this launcher's file.
+/// What |path| holds, told apart from |launcher|, this launcher's file
+/// (KindOfFile).
 FileKind ClassifyFile(const wchar_t* path, const wchar_t* launcher);
 
 /// The same, but for a path as this program itself sees it, WoW64's
@@ -55,8 +47,13 @@ struct FileId {
   unsigned long index_low;
 };
 
-/// Tells which file |path| leads to. False when it can't be told.
-bool IdentifyFile(const wchar_t* path, FileId* id);
+inline bool SameFile(const FileId& a, const FileId& b) {
+  return a.volume == b.volume && a.index_high == b.index_high &&
+         a.index_low == b.index_low;
+}
+
+/// Tells which file |path| leads to.
+FileErrorCode IdentifyFile(const wchar_t* path, FileId* id);
 
 /// Whether |path| is a file that holds nothing.
 bool IsEmptyFile(const wchar_t* path);
@@ -68,7 +65,8 @@ bool IsEmptyFile(const wchar_t* path);
 /// or by the end of its process: a run that fails or is killed while
 /// writing leaves nothing, but for an empty file where it is killed between
 /// making the file and marking it.
-bool CopyToNewFile(const wchar_t* from, const wchar_t* to, FileId* made);
+FileErrorCode CopyToNewFile(const wchar_t* from, const wchar_t* to,
+                            FileId* made);
 
 /// Whether the files |a| and |b| hold the same bytes; false where either
 /// can't be read.
@@ -77,33 +75,52 @@ bool HoldSameBytes(const wchar_t* a, const wchar_t* b);
 /// Renames the file |from| to |to|, in the same folder. Fails when |to|
 /// exists: it never replaces a file. Windows renames a running program, but
 /// neither overwrites nor removes one.
-bool RenameFile(const wchar_t* from, const wchar_t* to);
+FileErrorCode RenameFile(const wchar_t* from, const wchar_t* to);
+
+/// Gives the file |from| the further name |to| (a hard link), in the same
+/// folder. Fails when |to| exists.
+FileErrorCode LinkFile(const wchar_t* from, const wchar_t* to);
+
+/// Renames the file |from| to |to| in one step, in the same folder, where
+/// |to| is a file that has another name too, which keeps it: |to| never
+/// goes missing meanwhile. Fails where |to|'s file runs, as Windows takes
+/// no name of a running program.
+FileErrorCode RenameOver(const wchar_t* from, const wchar_t* to);
 
 /// What removing a file came to.
 enum Removal {
   kRemoved,
-  kRemovalFailed,     ///< LastFileError says why
+  kRemovalFailed,     ///< with Windows' error
   kAnotherFileThere,  ///< the name leads to another file, which is left
 };
 
 /// Removes the file at |path|, read-only or not, only where it is still the
 /// file |id|: the file is opened, told and deleted through one handle, so
-/// that a file another program put at that name meanwhile is left.
-Removal RemoveIdentifiedFile(const wchar_t* path, const FileId& id);
+/// that a file another program put at that name meanwhile is left. Sets
+/// |*error| where it fails.
+Removal RemoveIdentifiedFile(const wchar_t* path, const FileId& id,
+                             FileErrorCode* error);
 
-/// The error of the last step that failed.
-FileErrorCode LastFileError();
+/// Has Windows remove |path|, a file or an empty folder, when it next
+/// starts: the standard means for a program's own file while it runs.
+FileErrorCode RemoveAtRestart(const wchar_t* path);
 
-/// What waiting for the places' lock came to.
+/// Makes the folder |path|, which must not be there; RemoveFolder removes
+/// it, which must be empty.
+FileErrorCode MakeFolder(const wchar_t* path);
+FileErrorCode RemoveFolder(const wchar_t* path);
+
+/// What waiting for the lock of the release's runs came to.
 enum Lock {
-  kLocked,           ///< this run has them until UnlockPlaces
-  kLockedElsewhere,  ///< another run kept them for longer than a run waits
-  kLockFailed,       ///< the lock could not be made: LastFileError says why
+  kLocked,           ///< this run has it until UnlockPlaces
+  kLockedElsewhere,  ///< another run kept it for longer than a run waits
+  kLockFailed,       ///< the lock could not be made, with Windows' error
 };
 
-/// Waits, for a while, until no other run changes the places, and keeps
-/// them to this run until UnlockPlaces.
-Lock LockPlaces();
+/// Waits, for a while, until no other run changes the places or the
+/// release's other things, and keeps them to this run until UnlockPlaces.
+/// Sets |*error| where the lock fails.
+Lock LockPlaces(FileErrorCode* error);
 void UnlockPlaces();
 
 /// Whether this run has administrator rights.

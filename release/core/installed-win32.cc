@@ -12,42 +12,55 @@
 
 namespace {
 
-// The entry's key under HKEY_LOCAL_MACHINE, in the 32-bit view: where
-// Windows lists a 32-bit program on 64-bit Windows, and the only one on
-// 32-bit Windows.
-const wchar_t kEntryKey[] =
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zarvo "
-    L"Launcher";
-const REGSAM kEntryView = KEY_WOW64_32KEY;
-
-// The value under HKEY_CURRENT_USER that Windows runs at sign-in.
-const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const wchar_t kRunValue[] = L"Zarvo Launcher";
+// Each key of AppKey: its root, its path there, the view Windows reads it
+// in, and its path as reg names it. Installed apps lists a 32-bit program in
+// the 32-bit view; the machine's own keys that Windows reads at sign-in, and
+// .txt's class, are read in the 64-bit view on 64-bit Windows, and there is
+// one view on 32-bit Windows.
+const struct {
+  HKEY root;
+  const wchar_t* path;
+  REGSAM view;
+  const wchar_t* shown;
+} kKeys[kAppKeyCount] = {
+    {HKEY_LOCAL_MACHINE,
+     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zarvo "
+     L"Launcher",
+     KEY_WOW64_32KEY,
+     L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zarvo "
+     L"Launcher"},
+    {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zarvo Launcher", KEY_WOW64_32KEY,
+     L"HKLM\\SOFTWARE\\Zarvo Launcher"},
+    {HKEY_LOCAL_MACHINE,
+     L"SOFTWARE\\Microsoft\\Active Setup\\Installed Components\\Zarvo "
+     L"Launcher",
+     KEY_WOW64_64KEY,
+     L"HKLM\\SOFTWARE\\Microsoft\\Active Setup\\Installed Components\\Zarvo "
+     L"Launcher"},
+    {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+     KEY_WOW64_64KEY,
+     L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"},
+    {HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+     L"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
+    {HKEY_CURRENT_USER, L"Software\\Zarvo", 0, L"HKCU\\Software\\Zarvo"},
+    {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.txt\\ShellNew", KEY_WOW64_64KEY,
+     L"HKLM\\SOFTWARE\\Classes\\.txt\\ShellNew"},
+};
 
 const wchar_t kHomeName[] = L"\\Zarvo Launcher";
 
-// Reads the value |name| of the key |path| under |root|, seen in |view|,
-// into |text|, a buffer of |size| characters, and its type into |type|;
-// gives Windows' answer, ERROR_FILE_NOT_FOUND where the key or the value
-// is missing. A text read is ended at its first NUL, as the registry's
-// texts are taken, and nothing the call did not write is used.
-LONG ReadText(HKEY root, const wchar_t* path, REGSAM view, const wchar_t* name,
-              wchar_t* text, int size, DWORD* type) {
-  HKEY key;
-  LONG read = RegOpenKeyExW(root, path, 0, KEY_QUERY_VALUE | view, &key);
-  DWORD bytes = (size - 1) * sizeof(wchar_t);
-  if (read == ERROR_SUCCESS) {
-    read = RegQueryValueExW(key, name, NULL, type,
-                            reinterpret_cast<BYTE*>(text), &bytes);
-    RegCloseKey(key);
-  }
-  int length = 0;
-  while (read == ERROR_SUCCESS &&
-         length < static_cast<int>(bytes / sizeof(wchar_t)) &&
-         text[length] != L'\0')
-    ++length;
-  text[length] = L'\0';
-  return read;
+// The step's own error: Windows' last, where the call that failed set one.
+FileErrorCode Failed() {
+  DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
+}
+
+// An HRESULT as a Windows error: its code where it carries one, else the
+// HRESULT itself.
+FileErrorCode ErrorOf(HRESULT result) {
+  return HRESULT_FACILITY(result) == FACILITY_WIN32
+             ? static_cast<FileErrorCode>(HRESULT_CODE(result))
+             : static_cast<FileErrorCode>(result);
 }
 
 // The shell's link object and the two of its faces used here, by their
@@ -64,202 +77,225 @@ const IID kPersistFile = {0x0000010B,
                           0x0000,
                           0x0000,
                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const wchar_t kShortcutName[] = L"\\Zarvo Launcher.lnk";
 
 // The shell's folder |folder| with |name| behind it, into |path|, a buffer
 // of kHomePathSize characters.
-bool ShellFolder(int folder, const wchar_t* name, wchar_t* path) {
+FileErrorCode ShellFolder(int folder, const wchar_t* name, wchar_t* path) {
   wchar_t found[MAX_PATH];
-  if (SHGetFolderPathW(NULL, folder, NULL, SHGFP_TYPE_CURRENT, found) != S_OK)
-    return false;
+  HRESULT result =
+      SHGetFolderPathW(NULL, folder, NULL, SHGFP_TYPE_CURRENT, found);
+  if (result != S_OK)
+    return FAILED(result) ? ErrorOf(result) : ERROR_PATH_NOT_FOUND;
   int length = 0;
   path[0] = L'\0';
   return AppendWithin(path, kHomePathSize, &length, found) &&
-         AppendWithin(path, kHomePathSize, &length, name);
+                 AppendWithin(path, kHomePathSize, &length, name)
+             ? kNoError
+             : ERROR_FILENAME_EXCED_RANGE;
 }
 
-bool ShortcutPath(wchar_t* path) {
-  return ShellFolder(CSIDL_COMMON_PROGRAMS, kShortcutName, path);
+// The shell's link object and its file's face, COM started for them.
+struct Link {
+  IShellLinkW* link;
+  IPersistFile* file;
+};
+
+FileErrorCode MakeLink(Link* made) {
+  made->link = NULL;
+  made->file = NULL;
+  HRESULT result = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+  if (FAILED(result))
+    return ErrorOf(result);
+  result = CoCreateInstance(kShellLink, NULL, CLSCTX_INPROC_SERVER,
+                            kShellLinkW, reinterpret_cast<void**>(&made->link));
+  if (SUCCEEDED(result))
+    result = made->link->QueryInterface(kPersistFile,
+                                        reinterpret_cast<void**>(&made->file));
+  if (SUCCEEDED(result))
+    return kNoError;
+  if (made->link != NULL)
+    made->link->Release();
+  made->link = NULL;
+  CoUninitialize();
+  return ErrorOf(result);
 }
 
-// The shell's link object, COM started for it; NULL where it can't be
-// made. Release it with ReleaseLink.
-IShellLinkW* MakeLink() {
-  HRESULT started = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
-  if (FAILED(started))
-    return NULL;
-  IShellLinkW* link = NULL;
-  if (FAILED(CoCreateInstance(kShellLink, NULL, CLSCTX_INPROC_SERVER,
-                              kShellLinkW, reinterpret_cast<void**>(&link)))) {
-    CoUninitialize();
-    return NULL;
-  }
-  return link;
-}
-
-void ReleaseLink(IShellLinkW* link) {
-  link->Release();
+void ReleaseLink(const Link& made) {
+  made.file->Release();
+  made.link->Release();
   CoUninitialize();
 }
 
 }  // namespace
 
-bool FindHome(wchar_t* home) {
+FileErrorCode FindHome(wchar_t* home) {
   // The folder of 32-bit programs, whichever the width of this one; on
-  // 32-bit Windows the one Program Files.
-  return ShellFolder(CSIDL_PROGRAM_FILESX86, kHomeName, home) ||
-         ShellFolder(CSIDL_PROGRAM_FILES, kHomeName, home);
+  // 32-bit Windows, where there is none of that name, the one Program
+  // Files.
+  FileErrorCode error = ShellFolder(CSIDL_PROGRAM_FILESX86, kHomeName, home);
+  return error == kNoError ? kNoError
+                           : ShellFolder(CSIDL_PROGRAM_FILES, kHomeName, home);
 }
 
-bool MakeFolder(const wchar_t* path) {
-  return CreateDirectoryW(path, NULL) != FALSE;
+const wchar_t* AppKeyPath(AppKey key) { return kKeys[key].shown; }
+
+FileErrorCode ReadAppValue(AppKey key, const wchar_t* name,
+                           StoredValue* value) {
+  value->present = false;
+  HKEY opened;
+  LONG read = RegOpenKeyExW(kKeys[key].root, kKeys[key].path, 0,
+                            KEY_QUERY_VALUE | kKeys[key].view, &opened);
+  if (read == ERROR_FILE_NOT_FOUND)
+    return kNoError;
+  if (read != ERROR_SUCCESS)
+    return static_cast<FileErrorCode>(read);
+  DWORD type = REG_NONE;
+  DWORD size = kValueDataSize;
+  read = RegQueryValueExW(opened, name, NULL, &type, value->data, &size);
+  RegCloseKey(opened);
+  if (read == ERROR_FILE_NOT_FOUND)
+    return kNoError;
+  if (read != ERROR_SUCCESS)
+    return static_cast<FileErrorCode>(read);
+  value->present = true;
+  value->type = type;
+  value->size = size;
+  return kNoError;
 }
 
-bool RemoveFolder(const wchar_t* path) {
-  return RemoveDirectoryW(path) != FALSE;
-}
-
-bool RemoveAtRestart(const wchar_t* path) {
-  return MoveFileExW(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-}
-
-bool WriteEntry(const EntryValue* values, int count) {
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, 0, NULL, 0,
-                      KEY_SET_VALUE | kEntryView, NULL, &key,
-                      NULL) != ERROR_SUCCESS)
-    return false;
-  bool written = true;
-  for (int i = 0; i < count && written; ++i) {
-    const EntryValue& value = values[i];
-    if (value.text != NULL) {
-      written =
-          RegSetValueExW(key, value.name, 0, REG_SZ,
-                         reinterpret_cast<const BYTE*>(value.text),
-                         static_cast<DWORD>((lstrlenW(value.text) + 1) *
-                                            sizeof(wchar_t))) == ERROR_SUCCESS;
-    } else {
-      DWORD number = value.number;
-      written = RegSetValueExW(key, value.name, 0, REG_DWORD,
-                               reinterpret_cast<const BYTE*>(&number),
-                               sizeof number) == ERROR_SUCCESS;
-    }
+FileErrorCode WriteAppValue(AppKey key, const wchar_t* name,
+                            const StoredValue& value) {
+  HKEY opened;
+  LONG written;
+  if (!value.present) {
+    written = RegOpenKeyExW(kKeys[key].root, kKeys[key].path, 0,
+                            KEY_SET_VALUE | kKeys[key].view, &opened);
+    if (written == ERROR_FILE_NOT_FOUND)
+      return kNoError;
+    if (written != ERROR_SUCCESS)
+      return static_cast<FileErrorCode>(written);
+    written = RegDeleteValueW(opened, name);
+    RegCloseKey(opened);
+    return written == ERROR_SUCCESS || written == ERROR_FILE_NOT_FOUND
+               ? kNoError
+               : static_cast<FileErrorCode>(written);
   }
-  RegCloseKey(key);
-  return written;
+  written = RegCreateKeyExW(kKeys[key].root, kKeys[key].path, 0, NULL, 0,
+                            KEY_SET_VALUE | kKeys[key].view, NULL, &opened,
+                            NULL);
+  if (written != ERROR_SUCCESS)
+    return static_cast<FileErrorCode>(written);
+  written = RegSetValueExW(opened, name, 0, value.type, value.data, value.size);
+  RegCloseKey(opened);
+  return static_cast<FileErrorCode>(written);
 }
 
-EntryRead ReadEntryText(const wchar_t* name, wchar_t* text, int size) {
-  DWORD type = REG_NONE;
-  LONG read = ReadText(HKEY_LOCAL_MACHINE, kEntryKey, kEntryView, name, text,
-                       size, &type);
+FileErrorCode AppKeyExists(AppKey key, bool* exists) {
+  HKEY opened;
+  LONG read = RegOpenKeyExW(kKeys[key].root, kKeys[key].path, 0,
+                            KEY_QUERY_VALUE | kKeys[key].view, &opened);
+  *exists = read == ERROR_SUCCESS;
+  if (read == ERROR_SUCCESS)
+    RegCloseKey(opened);
+  return read == ERROR_SUCCESS || read == ERROR_FILE_NOT_FOUND
+             ? kNoError
+             : static_cast<FileErrorCode>(read);
+}
+
+FileErrorCode RemoveAppKeyIfEmpty(AppKey key) {
+  HKEY opened;
+  LONG read = RegOpenKeyExW(kKeys[key].root, kKeys[key].path, 0,
+                            KEY_QUERY_VALUE | kKeys[key].view, &opened);
   if (read == ERROR_FILE_NOT_FOUND)
-    return kNoEntry;
-  return read == ERROR_SUCCESS && type == REG_SZ ? kEntryRead
-                                                 : kEntryUnreadable;
+    return kNoError;
+  if (read != ERROR_SUCCESS)
+    return static_cast<FileErrorCode>(read);
+  DWORD subkeys = 0;
+  DWORD values = 0;
+  read = RegQueryInfoKeyW(opened, NULL, NULL, NULL, &subkeys, NULL, NULL,
+                          &values, NULL, NULL, NULL, NULL);
+  RegCloseKey(opened);
+  if (read != ERROR_SUCCESS)
+    return static_cast<FileErrorCode>(read);
+  if (subkeys != 0 || values != 0)
+    return kNoError;
+  LONG removed = RegDeleteKeyExW(kKeys[key].root, kKeys[key].path,
+                                 kKeys[key].view, 0);
+  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND
+             ? kNoError
+             : static_cast<FileErrorCode>(removed);
 }
 
-bool RemoveEntry() {
-  LONG removed = RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, kEntryView, 0);
-  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+FileErrorCode FindShortcutFolder(wchar_t* folder) {
+  return ShellFolder(CSIDL_COMMON_PROGRAMS, L"", folder);
 }
 
-ShortcutRead ReadShortcut(wchar_t* target) {
-  wchar_t path[kHomePathSize];
-  if (!ShortcutPath(path))
-    return kShortcutUnreadable;
-  DWORD attributes = GetFileAttributesW(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? kNoShortcut
-                                                  : kShortcutUnreadable;
-  IShellLinkW* link = MakeLink();
-  if (link == NULL)
-    return kShortcutUnreadable;
-  IPersistFile* file = NULL;
-  bool read = SUCCEEDED(link->QueryInterface(
-                  kPersistFile, reinterpret_cast<void**>(&file))) &&
-              SUCCEEDED(file->Load(path, STGM_READ)) &&
-              link->GetPath(target, kHomePathSize, NULL, SLGP_RAWPATH) == S_OK;
-  if (file != NULL)
-    file->Release();
-  ReleaseLink(link);
-  return read ? kShortcutRead : kShortcutUnreadable;
+FileErrorCode ReadShortcut(const wchar_t* path, Shortcut* shortcut) {
+  Link made;
+  FileErrorCode error = MakeLink(&made);
+  if (error != kNoError)
+    return error;
+  HRESULT result = made.file->Load(path, STGM_READ);
+  if (SUCCEEDED(result))
+    result = made.link->GetPath(shortcut->target, kHomePathSize, NULL,
+                                SLGP_RAWPATH);
+  if (SUCCEEDED(result))
+    result = made.link->GetArguments(shortcut->arguments, kCommandSize);
+  if (SUCCEEDED(result))
+    result = made.link->GetWorkingDirectory(shortcut->folder, kHomePathSize);
+  if (SUCCEEDED(result))
+    result = made.link->GetDescription(shortcut->description, kCommandSize);
+  ReleaseLink(made);
+  // S_FALSE: no path at all.
+  if (result == S_FALSE)
+    shortcut->target[0] = L'\0';
+  return FAILED(result) ? ErrorOf(result) : kNoError;
 }
 
-bool MakeShortcut(const wchar_t* target) {
-  wchar_t path[kHomePathSize];
-  if (!ShortcutPath(path))
-    return false;
-  // Started in its own folder, where its checker lies beside it.
-  wchar_t folder[kHomePathSize];
-  int length = 0;
-  folder[0] = L'\0';
-  AppendWithin(folder, kHomePathSize, &length, target);
-  while (length > 0 && folder[length - 1] != L'\\')
-    --length;
-  folder[length > 0 ? length - 1 : 0] = L'\0';
-  IShellLinkW* link = MakeLink();
-  if (link == NULL)
-    return false;
-  IPersistFile* file = NULL;
-  bool made =
-      SUCCEEDED(link->SetPath(target)) &&
-      SUCCEEDED(link->SetWorkingDirectory(folder)) &&
-      SUCCEEDED(link->SetDescription(
-          L"Sets up Zarvo Launcher: the editor, Notepad's places, and what "
-          L"else takes their starts.")) &&
-      SUCCEEDED(link->QueryInterface(kPersistFile,
-                                     reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Save(path, TRUE));
-  if (file != NULL)
-    file->Release();
-  ReleaseLink(link);
-  return made;
-}
-
-bool RemoveShortcut() {
-  wchar_t path[kHomePathSize];
-  if (!ShortcutPath(path))
-    return false;
-  return DeleteFileW(path) || GetLastError() == ERROR_FILE_NOT_FOUND;
-}
-
-SignInRead ReadSignInCheck(wchar_t* command) {
-  DWORD type = REG_NONE;
-  LONG read = ReadText(HKEY_CURRENT_USER, kRunKey, 0, kRunValue, command,
-                       kCommandSize, &type);
-  if (read == ERROR_FILE_NOT_FOUND)
-    return kNoSignInCheck;
-  return read == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)
-             ? kSignInCheckRead
-             : kSignInUnreadable;
-}
-
-bool SetSignInCheck(const wchar_t* command) {
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, NULL, 0, KEY_SET_VALUE,
-                      NULL, &key, NULL) != ERROR_SUCCESS)
-    return false;
-  bool set =
-      RegSetValueExW(
-          key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
-          static_cast<DWORD>((lstrlenW(command) + 1) * sizeof(wchar_t))) ==
-      ERROR_SUCCESS;
-  RegCloseKey(key);
-  return set;
-}
-
-bool RemoveSignInCheck() {
-  HKEY key;
-  LONG opened =
-      RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key);
-  if (opened == ERROR_FILE_NOT_FOUND)
-    return true;
-  if (opened != ERROR_SUCCESS)
-    return false;
-  LONG removed = RegDeleteValueW(key, kRunValue);
-  RegCloseKey(key);
-  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+FileErrorCode WriteShortcut(const wchar_t* path, const Shortcut& shortcut,
+                            FileId* made) {
+  // The file is made here, so that none is written over; the link saved
+  // into it, and told once saved.
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return Failed();
+  CloseHandle(file);
+  Link link;
+  FileErrorCode error = MakeLink(&link);
+  if (error == kNoError) {
+    HRESULT result = link.link->SetPath(shortcut.target);
+    if (SUCCEEDED(result))
+      result = link.link->SetArguments(shortcut.arguments);
+    if (SUCCEEDED(result))
+      result = link.link->SetWorkingDirectory(shortcut.folder);
+    if (SUCCEEDED(result))
+      result = link.link->SetDescription(shortcut.description);
+    if (SUCCEEDED(result))
+      result = link.file->Save(path, FALSE);
+    ReleaseLink(link);
+    if (FAILED(result))
+      error = ErrorOf(result);
+  }
+  if (error == kNoError) {
+    file = CreateFileW(path, FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       NULL, OPEN_EXISTING, 0, NULL);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (file == INVALID_HANDLE_VALUE ||
+        !GetFileInformationByHandle(file, &information)) {
+      error = Failed();
+    } else {
+      made->volume = information.dwVolumeSerialNumber;
+      made->index_high = information.nFileIndexHigh;
+      made->index_low = information.nFileIndexLow;
+    }
+    if (file != INVALID_HANDLE_VALUE)
+      CloseHandle(file);
+  }
+  if (error != kNoError)
+    DeleteFileW(path);
+  return error;
 }
 
 bool ReadFileVersion(const wchar_t* path, unsigned long long* version) {

@@ -1,13 +1,17 @@
 #ifndef ZARVO_RELEASE_CORE_INSTALLED_H_
 #define ZARVO_RELEASE_CORE_INSTALLED_H_
 
-/// What installing the release as a Windows app asks of Windows besides its
-/// files (files.h), each a step that can fail on its own: the release's
-/// home under Program Files, its entry in Installed apps, its shortcut in
-/// the Start menu, the check at sign-in, and files that Windows removes when
-/// it restarts. On Windows these are Windows' calls (installed-win32.cc);
-/// the tests put them in the fake machine of fakes/files_fake.cc, which
-/// counts them with its file steps, fails any one, or ends the run there.
+#include "release/core/files.h"
+
+/// What installing the release as a Windows app asks of Windows besides
+/// its files' steps (files.h), each a step that can fail on its own and
+/// gives its own Windows error: the release's home under Program Files, the
+/// registry's values of the app (its entry in Installed apps, the machine's
+/// defaults, the per-user set-up, the check at sign-in, "New > Text
+/// Document"), its shortcut in the Start menu, and its files' versions. On
+/// Windows these are Windows' calls (installed-win32.cc); the tests put them
+/// in the fake machine of fakes/files_fake.cc, which counts them with its
+/// file steps, fails any one, or ends the run there.
 
 /// Room for a path in the home, and for a command that names one.
 const int kHomePathSize = 260;
@@ -15,61 +19,85 @@ const int kCommandSize = 2 * kHomePathSize;
 
 /// The release's home, "Zarvo Launcher" in the folder that Windows gives a
 /// 32-bit program under Program Files, into |home|, a buffer of
-/// kHomePathSize characters; false where Windows does not tell that folder,
-/// or gives one too long.
-bool FindHome(wchar_t* home);
+/// kHomePathSize characters.
+FileErrorCode FindHome(wchar_t* home);
 
-/// Makes the folder |path|, which must not be there; RemoveFolder removes
-/// it, which must be empty.
-bool MakeFolder(const wchar_t* path);
-bool RemoveFolder(const wchar_t* path);
-
-/// Has Windows remove |path|, a file or an empty folder, when it next
-/// starts: the standard means for a program's own file while it runs.
-bool RemoveAtRestart(const wchar_t* path);
-
-/// A value of the entry in Installed apps: a text, or a number where
-/// |text| is NULL.
-struct EntryValue {
-  const wchar_t* name;
-  const wchar_t* text;
-  unsigned long number;
+/// The registry's keys that the release writes, each where Windows reads
+/// it, in the registry's view that it reads it in.
+enum AppKey {
+  kEntryKey,       ///< HKLM\...\Uninstall\Zarvo Launcher: Installed apps'
+                   ///< entry, in the view Windows lists a 32-bit program in
+  kMachineKey,     ///< HKLM\SOFTWARE\Zarvo Launcher: the machine's defaults
+  kPerUserKey,     ///< HKLM\...\Active Setup\Installed Components\Zarvo
+                   ///< Launcher: the set-up each user gets at sign-in
+  kMachineRunKey,  ///< HKLM\...\CurrentVersion\Run: the check at sign-in
+  kUserRunKey,     ///< HKCU\...\CurrentVersion\Run: where an earlier
+                   ///< release kept its check at sign-in
+  kUserKey,        ///< HKCU\Software\Zarvo: the user's own settings
+  kTextNewKey,     ///< HKLM\SOFTWARE\Classes\.txt\ShellNew: Explorer's
+                   ///< "New > Text Document"
+  kAppKeyCount,
 };
 
-/// Writes the entry in Installed apps, in the registry's view that Windows
-/// lists a 32-bit program in, with each of its |count| |values|.
-bool WriteEntry(const EntryValue* values, int count);
+/// The key's path, as Windows' reg command names it.
+const wchar_t* AppKeyPath(AppKey key);
 
-/// What reading the entry found.
-enum EntryRead { kNoEntry, kEntryRead, kEntryUnreadable };
+/// Room for a value's data, which is more than any value of the release's
+/// takes.
+const int kValueDataSize = 2 * kCommandSize;
 
-/// Reads the entry's text value |name| into |text|, a buffer of |size|
-/// characters: kNoEntry where the entry or the value is not there.
-EntryRead ReadEntryText(const wchar_t* name, wchar_t* text, int size);
+/// The registry's types of value that the release writes, by Windows'
+/// numbers.
+const unsigned long kRegText = 1;        ///< REG_SZ
+const unsigned long kRegExpandText = 2;  ///< REG_EXPAND_SZ
+const unsigned long kRegNumber = 4;      ///< REG_DWORD
 
-/// Removes the entry, where it is there.
-bool RemoveEntry();
+/// A value as it is stored: whether it is there, its type and its data.
+struct StoredValue {
+  bool present;
+  unsigned long type;
+  unsigned long size;
+  unsigned char data[kValueDataSize];
+};
 
-/// The Start menu's shortcut "Zarvo Launcher", for every user: whether it
-/// is there, and where it leads, into |target|, a buffer of kHomePathSize
-/// characters.
-enum ShortcutRead { kNoShortcut, kShortcutRead, kShortcutUnreadable };
-ShortcutRead ReadShortcut(wchar_t* target);
+/// Reads the value |name| of |key| ("" for the key's default value) into
+/// |*value|: present false where the key or the value is missing. Fails
+/// where it can't be read, or holds more than kValueDataSize bytes.
+FileErrorCode ReadAppValue(AppKey key, const wchar_t* name, StoredValue* value);
 
-/// Makes the shortcut lead to |target|, made anew; RemoveShortcut removes
-/// it, where it is there.
-bool MakeShortcut(const wchar_t* target);
-bool RemoveShortcut();
+/// Writes |value| as the value |name| of |key|, making the key where it is
+/// missing; a value that is not |present| is removed, where it is there.
+FileErrorCode WriteAppValue(AppKey key, const wchar_t* name,
+                            const StoredValue& value);
 
-/// The check at sign-in, for the user who runs this: the command that
-/// Windows runs then, into |command|, a buffer of kCommandSize characters.
-enum SignInRead { kNoSignInCheck, kSignInCheckRead, kSignInUnreadable };
-SignInRead ReadSignInCheck(wchar_t* command);
+/// Whether |key| is there.
+FileErrorCode AppKeyExists(AppKey key, bool* exists);
 
-/// Has Windows run |command| at this user's sign-in; RemoveSignInCheck
-/// takes it away, where it is there.
-bool SetSignInCheck(const wchar_t* command);
-bool RemoveSignInCheck();
+/// Removes |key|, where it is there and holds no value and no subkey:
+/// another program's value in it keeps it.
+FileErrorCode RemoveAppKeyIfEmpty(AppKey key);
+
+/// What a shortcut holds: where it leads, with what arguments, from which
+/// folder, and its description.
+struct Shortcut {
+  wchar_t target[kHomePathSize];
+  wchar_t arguments[kCommandSize];
+  wchar_t folder[kHomePathSize];
+  wchar_t description[kCommandSize];
+};
+
+/// The folder of the Start menu's programs for every user, into |folder|,
+/// a buffer of kHomePathSize characters.
+FileErrorCode FindShortcutFolder(wchar_t* folder);
+
+/// Reads the shortcut file |path| into |*shortcut|.
+FileErrorCode ReadShortcut(const wchar_t* path, Shortcut* shortcut);
+
+/// Writes |shortcut| as the new shortcut file |path|, and tells which file
+/// it made into |*made|; fails where a file is there, and leaves none where
+/// it fails.
+FileErrorCode WriteShortcut(const wchar_t* path, const Shortcut& shortcut,
+                            FileId* made);
 
 /// The version that the version block of |path| carries, its four numbers
 /// of 16 bits in one, the first highest; false where it carries none.

@@ -8,37 +8,11 @@
 
 namespace {
 
-// How far a run got in a place.
-enum Progress {
-  kUntouched,     // nothing done
-  kFreshWritten,  // the new launcher written beside it
-  kOlderAside,    // and what the place held renamed aside
-  kInPlace,       // and the new launcher renamed into the place
-};
-
-// The step that failed, and why.
-struct Failure {
-  int place;
-  const char* what;     // "could not be written", ...
-  bool bytes_differ;    // the new file did not read back as the launcher
-  bool changed;         // the place held no launcher once renamed aside
-  FileErrorCode error;  // Windows' error, where a call failed; else 0
-};
-
-// What one of the two names beside a place, where a run keeps files for a
-// while, holds once a run has looked and removed what it may.
-enum Beside {
-  kFree,        // nothing
-  kInUse,       // a leftover of an earlier run that can't be removed yet
-  kUnreadable,  // a file that can't be read, perhaps as it is in use
-  kChanged,     // a leftover that another file took the place of meanwhile
-};
-
 const int kFresh = 0;
 const int kAside = 1;
 
 // By face, then by step: install, uninstall.
-const StepWords kWords[2][2] = {
+const StepWords kWords[3][2] = {
     {{"install: ", "install.cmd", "run install.cmd again",
       "Run install.cmd again", "install: nothing was changed.",
       "install: another install.cmd or uninstall.cmd is still running",
@@ -57,6 +31,14 @@ const StepWords kWords[2][2] = {
       "Another Put in place or Take out, or install.cmd or uninstall.cmd, is "
       "still running",
       "The lock that keeps the steps apart"}},
+    {{"", "The install", "run the install again", "Run the install again",
+      "Nothing was changed.",
+      "Another install or uninstall of Zarvo Launcher is still running",
+      "The lock that keeps its installs apart"},
+     {"", "The uninstall", "run the uninstall again", "Run the uninstall again",
+      "Nothing was changed.",
+      "Another install or uninstall of Zarvo Launcher is still running",
+      "The lock that keeps its installs apart"}},
 };
 
 const wchar_t* NameBeside(const Place& place, int which) {
@@ -68,12 +50,6 @@ void BeginAbout(const StepWords& words, const wchar_t* path) {
   BeginErrorLine();
   AppendText(words.prefix);
   AppendPath(path);
-}
-
-bool Join(wchar_t* buffer, const wchar_t* folder, const wchar_t* name) {
-  int length = 0;
-  return AppendWithin(buffer, kPlacePathSize, &length, folder) &&
-         AppendWithin(buffer, kPlacePathSize, &length, name);
 }
 
 // Says what each place holds now, told apart from |launcher| where given,
@@ -106,7 +82,8 @@ void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
 }
 
 // Says why |failure|'s step failed, and what to do.
-void ExplainFailure(const Failure& failure, const StepWords& words, Face face) {
+void ExplainFailure(const SwapFailure& failure, const StepWords& words,
+                    Face face) {
   BeginErrorLine();
   if (failure.bytes_differ) {
     AppendText(
@@ -119,6 +96,15 @@ void ExplainFailure(const Failure& failure, const StepWords& words, Face face) {
     AppendText(words.Again);
     AppendText(" to see what it holds now.");
   } else if (failure.error == kErrorAccessDenied && !RunsAsAdministrator()) {
+    if (face == kQuietFace) {
+      AppendText(
+          "Windows' folders need administrator rights, which this run did "
+          "not have: ");
+      AppendText(words.again);
+      AppendText(" as administrator.");
+      EndLine();
+      return;
+    }
     if (face == kWindowFace) {
       AppendText(
           "Windows' folders need administrator rights, which this step did "
@@ -179,7 +165,7 @@ bool RemoveLeftovers(const Place* places, int count, const StepWords& words,
       if (IsAnyLauncher(kind) ||
           (kind == kAnotherFile && IsEmptyFile(leftover))) {
         // Told which file it is, so that no other is removed in its place.
-        if (!IdentifyFile(leftover, &ids[i][which])) {
+        if (IdentifyFile(leftover, &ids[i][which]) != kNoError) {
           kinds[i][which] = kUnknownFile;
           beside[i][which] = kUnreadable;
         }
@@ -202,7 +188,8 @@ bool RemoveLeftovers(const Place* places, int count, const StepWords& words,
         continue;
       if (kind == kUnknownFile)
         continue;  // said once the run knows whether it needs the name
-      Removal removal = RemoveIdentifiedFile(leftover, ids[i][which]);
+      FileErrorCode error = kNoError;
+      Removal removal = RemoveIdentifiedFile(leftover, ids[i][which], &error);
       if (removal == kAnotherFileThere) {
         beside[i][which] = kChanged;
         Say("", leftover,
@@ -214,7 +201,7 @@ bool RemoveLeftovers(const Place* places, int count, const StepWords& words,
         AppendText(
             ", left by an earlier run, could not be removed yet (Windows "
             "error ");
-        AppendNumber(LastFileError());
+        AppendNumber(error);
         AppendText("), perhaps as it runs: it is left for a later run.");
         EndLine();
       } else {
@@ -263,110 +250,13 @@ bool MayUse(const wchar_t* needed, Beside beside, const StepWords& words) {
   return false;
 }
 
-// Renames what |path| holds to |aside|, and checks it there again: a place
-// may have changed since it was judged. Tells which file it is into
-// |*checked|, so that no other is removed in its place. What is no launcher
-// of this project, or can't be told, is renamed back. Fills in |*failure|
-// when this fails, but for its place; sets |*renamed| when the file is at
-// |aside|.
-bool RenameLauncherAside(const wchar_t* path, const wchar_t* aside,
-                         FileId* checked, bool* renamed, Failure* failure) {
-  failure->bytes_differ = false;
-  failure->changed = false;
-  if (!RenameFile(path, aside)) {
-    failure->error = LastFileError();
-    return false;
-  }
-  *renamed = true;
-  if (IsAnyLauncher(ClassifyFile(aside, NULL))) {
-    if (IdentifyFile(aside, checked))
-      return true;
-    failure->error = LastFileError();
-  } else {
-    failure->changed = true;
-    failure->what = "no longer held a launcher of this project";
-  }
-  if (RenameFile(aside, path))
-    *renamed = false;
-  return false;
-}
-
-// Which files a run made or took out in a place, so that it removes those
-// and no others.
-struct Kept {
-  FileId fresh;  // the new launcher it wrote
-  FileId aside;  // what the place held, checked once renamed aside
-};
-
-// Puts |launcher| in |place|, which holds |before|, and sets |*progress| to
-// how far it got, |*kept| to the files it made and took out. On failure
-// fills in |*failure|, but for its place.
-bool PutInPlace(const wchar_t* launcher, const Place& place, FileKind before,
-                Progress* progress, Kept* kept, Failure* failure) {
-  failure->what = "could not be written";
-  failure->bytes_differ = false;
-  failure->changed = false;
-  if (!CopyToNewFile(launcher, place.fresh, &kept->fresh)) {
-    failure->error = LastFileError();
-    return false;
-  }
-  *progress = kFreshWritten;
-  if (!HoldSameBytes(place.fresh, launcher)) {
-    failure->bytes_differ = true;
-    return false;
-  }
-  // Windows renames a running program aside, but won't overwrite it.
-  if (before == kAnotherLauncher) {
-    failure->what = "could not be renamed aside";
-    bool renamed = false;
-    bool aside = RenameLauncherAside(place.path, place.aside, &kept->aside,
-                                     &renamed, failure);
-    if (renamed)
-      *progress = kOlderAside;
-    if (!aside)
-      return false;
-    failure->what = "could not be written";
-  }
-  if (!RenameFile(place.fresh, place.path)) {
-    failure->error = LastFileError();
-    return false;
-  }
-  *progress = kInPlace;
-  return true;
-}
-
-// Undoes what a run did in |place|, which held |before|, the same renames
-// backwards, and removes the new copy of the launcher, the file |fresh|,
-// once it is out of the place. Returns whether the place holds what it held
-// before. A new copy that can't be removed is left beside it, for the next
-// run to remove.
-bool UndoInPlace(const Place& place, FileKind before, Progress progress,
-                 const FileId& fresh, const StepWords& words) {
-  if (progress == kUntouched)
-    return true;
-  if (progress == kInPlace && !RenameFile(place.path, place.fresh))
-    return false;
-  bool restored = !((progress == kInPlace || progress == kOlderAside) &&
-                    before == kAnotherLauncher) ||
-                  RenameFile(place.aside, place.path);
-  Removal removal = RemoveIdentifiedFile(place.fresh, fresh);
-  if (removal == kRemovalFailed)
-    Complain(words.prefix, place.fresh,
-             ", a new copy of the launcher, is left; the next run removes "
-             "it.");
-  else if (removal == kAnotherFileThere)
-    Complain(words.prefix, place.fresh,
-             " no longer holds the copy of the launcher this run wrote: what "
-             "is there now is left as it is.");
-  return restored;
-}
-
-// Removes the launcher |which| ("it replaced", "taken out"), which a run
-// checked at |aside| as the file |checked|, now that every place is in
-// order; where that can't be done, says what is left there.
-void RemoveTakenOut(const wchar_t* aside, const FileId& checked,
-                    const char* which) {
-  Removal removal = RemoveIdentifiedFile(aside, checked);
+// Removes the launcher |which| ("it replaced", "taken out") that |swap|
+// took aside and checked there, now that every place is in order; where
+// that can't be done, says what is left there.
+void RemoveTakenOut(const Swap& swap, const char* which) {
+  const wchar_t* aside = swap.aside;
+  FileErrorCode unused;
+  Removal removal = RemoveTakenAside(swap, &unused);
   if (removal == kRemoved)
     return;
   Begin(kDetail);
@@ -443,228 +333,6 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
   return !refused;
 }
 
-// Takes the places' lock for a run; says why where it can't.
-bool TakeLock(const StepWords& words) {
-  Lock lock = LockPlaces();
-  if (lock == kLocked)
-    return true;
-  BeginErrorLine();
-  if (lock == kLockedElsewhere) {
-    AppendText(words.busy);
-  } else {
-    AppendText(words.lock);
-    AppendText(" could not be made (Windows error ");
-    AppendNumber(LastFileError());
-    AppendText(")");
-  }
-  AppendText(", so nothing was changed.");
-  EndLine();
-  return false;
-}
-
-// Notes, in |outcomes|, that the run stopped on a step in the place of
-// |failure|, with Windows' error where a call gave one.
-void NoteFailure(const Failure& failure, PlaceOutcome* outcomes) {
-  outcomes[failure.place].failed = true;
-  outcomes[failure.place].error = failure.error;
-}
-
-int Install(const wchar_t* launcher, const Place* places, int count,
-            PlaceOutcome* outcomes, Face face, const Around* around) {
-  const StepWords& words = WordsOf(face, true);
-  FileKind kinds[kMostPlaces];
-  Beside beside[kMostPlaces][2];
-  if (!IsThisLauncher(launcher, words) ||
-      !JudgeForInstall(launcher, places, count, kinds, words) ||
-      !RemoveLeftovers(places, count, words, beside))
-    return 1;
-  for (int i = 0; i < count; ++i) {
-    outcomes[i].before = kinds[i];
-    outcomes[i].judged = true;
-  }
-  // A place takes the new launcher beside it first, and what it held aside.
-  for (int i = 0; i < count; ++i) {
-    if ((kinds[i] != kThisLauncher &&
-         !MayUse(places[i].fresh, beside[i][kFresh], words)) ||
-        (kinds[i] == kAnotherLauncher &&
-         !MayUse(places[i].aside, beside[i][kAside], words)))
-      return 1;
-  }
-  SayWhatIsLeftUnread(places, count, beside);
-  if (around != NULL && !around->before(around->context))
-    return 1;
-
-  Progress progress[kMostPlaces];
-  Kept kept[kMostPlaces];
-  // No Windows error until a call gives one.
-  Failure failure = {-1, "", false, false, 0};
-  for (int i = 0; i < count; ++i) {
-    progress[i] = kUntouched;
-    if (failure.place < 0 && kinds[i] != kThisLauncher &&
-        !PutInPlace(launcher, places[i], kinds[i], &progress[i], &kept[i],
-                    &failure))
-      failure.place = i;
-  }
-
-  if (failure.place >= 0) {
-    bool all_undone = true;
-    const wchar_t* kept_as[kMostPlaces];
-    bool wrote_fresh[kMostPlaces];
-    for (int i = 0; i < count; ++i) {
-      kept_as[i] = kinds[i] == kAnotherLauncher ? places[i].aside : NULL;
-      wrote_fresh[i] = progress[i] != kUntouched;
-    }
-    for (int i = failure.place; i >= 0; --i)
-      all_undone =
-          UndoInPlace(places[i], kinds[i], progress[i], kept[i].fresh, words) &&
-          all_undone;
-    if (around != NULL)
-      around->undo(around->context);
-    BeginErrorLine();
-    AppendText(words.prefix);
-    AppendPath(places[failure.place].path);
-    AppendText(" ");
-    AppendText(failure.what);
-    if (all_undone) {
-      AppendText(", so nothing was changed.");
-      EndLine();
-    } else {
-      AppendText(", and this run could not undo all it did. Each place holds:");
-      EndLine();
-      ListEveryPlace(places, count, launcher, kept_as, wrote_fresh);
-    }
-    ExplainFailure(failure, words, face);
-    NoteFailure(failure, outcomes);
-    return 1;
-  }
-
-  Say("Zarvo Launcher is in Notepad's places:");
-  for (int i = 0; i < count; ++i) {
-    const char* how = kinds[i] == kNoFile ? ": this launcher, put there now"
-                      : kinds[i] == kThisLauncher
-                          ? ": this launcher, as it was"
-                          : ": this launcher, in place of one of another "
-                            "version";
-    SayDetail("", places[i].path, how);
-  }
-  // Only now is the launcher of another version no longer needed; it was
-  // checked once renamed aside.
-  for (int i = 0; i < count; ++i) {
-    if (kinds[i] == kAnotherLauncher)
-      RemoveTakenOut(places[i].aside, kept[i].aside, "it replaced");
-  }
-  return around == NULL || around->after(around->context) ? 0 : 1;
-}
-
-int Uninstall(const Place* places, int count, PlaceOutcome* outcomes, Face face,
-              const Around* around) {
-  const StepWords& words = WordsOf(face, false);
-  FileKind kinds[kMostPlaces];
-  Beside beside[kMostPlaces][2];
-  bool refused = false;
-  for (int i = 0; i < count; ++i) {
-    kinds[i] = outcomes[i].before = ClassifyFile(places[i].path, NULL);
-    outcomes[i].judged = true;
-    if (kinds[i] == kUnknownFile) {
-      Complain(words.prefix, places[i].path, ": what it holds can't be told.");
-      refused = true;
-    }
-  }
-  if (refused) {
-    Complain(words.nothing_changed);
-    return 1;
-  }
-  if (!RemoveLeftovers(places, count, words, beside))
-    return 1;
-  // A launcher is renamed aside; where a leftover still holds that name,
-  // to the other name beside it, which an uninstall writes nothing to.
-  const wchar_t* aside[kMostPlaces];
-  for (int i = 0; i < count; ++i) {
-    aside[i] = NULL;
-    if (!IsAnyLauncher(kinds[i]))
-      continue;
-    aside[i] = beside[i][kAside] == kFree   ? places[i].aside
-               : beside[i][kFresh] == kFree ? places[i].fresh
-                                            : NULL;
-    if (aside[i] == NULL) {
-      MayUse(places[i].aside, beside[i][kAside], words);
-      return 1;
-    }
-  }
-  SayWhatIsLeftUnread(places, count, beside);
-  if (around != NULL && !around->before(around->context))
-    return 1;
-
-  // Renamed aside first, which works while a launcher runs, and checked
-  // there again; removed only once every place is free.
-  int failed = -1;
-  bool renamed = false;
-  FileId taken_out[kMostPlaces];
-  Failure failure = {-1, "could not be removed", false, false, 0};
-  for (int i = 0; i < count && failed < 0; ++i) {
-    renamed = false;
-    if (aside[i] != NULL &&
-        !RenameLauncherAside(places[i].path, aside[i], &taken_out[i], &renamed,
-                             &failure))
-      failed = i;
-  }
-  if (failed >= 0) {
-    // What the failed place's file was renamed to and could not be renamed
-    // back is not undone.
-    bool all_undone = !renamed;
-    for (int i = failed - 1; i >= 0; --i) {
-      if (aside[i] != NULL && !RenameFile(aside[i], places[i].path))
-        all_undone = false;
-    }
-    BeginErrorLine();
-    AppendText(words.prefix);
-    AppendPath(places[failed].path);
-    AppendText(failure.changed ? " no longer held a launcher of this project"
-                               : " could not be removed");
-    AppendText(all_undone
-                   ? ", so nothing was changed."
-                   : ", and this run could not undo all it did. Each place "
-                     "holds:");
-    EndLine();
-    if (!all_undone) {
-      bool wrote_fresh[kMostPlaces] = {};
-      ListEveryPlace(places, count, NULL, aside, wrote_fresh);
-    }
-    failure.place = failed;
-    ExplainFailure(failure, words, face);
-    NoteFailure(failure, outcomes);
-    if (around != NULL)
-      around->undo(around->context);
-    return 1;
-  }
-
-  Say("Notepad's places:");
-  for (int i = 0; i < count; ++i) {
-    const char* what =
-        IsAnyLauncher(kinds[i]) ? ": nothing; the launcher was removed"
-        : kinds[i] == kNoFile   ? ": nothing"
-        : kinds[i] == kFolder   ? ": left as it is: a folder"
-                                : ": left as it is: another program";
-    SayDetail("", places[i].path, what);
-  }
-  for (int i = 0; i < count; ++i) {
-    if (aside[i] != NULL)
-      RemoveTakenOut(aside[i], taken_out[i], "taken out");
-  }
-  bool done = around == NULL || around->after(around->context);
-  Say("");
-  Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
-      "later,");
-  GoOn(
-      "and on Windows 11, add Notepad in Settings > System > Optional "
-      "features");
-  GoOn("(Settings > Apps > Optional features before Windows 11 version 24H2).");
-  GoOn(
-      "On older Windows, rename the originals you kept, notepad.exe.original,");
-  GoOn("back to notepad.exe, as README.txt says.");
-  return done ? 0 : 1;
-}
-
 }  // namespace
 
 const StepWords& WordsOf(Face face, bool install) {
@@ -693,53 +361,285 @@ const char* DescribeFile(FileKind kind, bool told_apart) {
 }
 
 bool SetPlace(Place* place, const wchar_t* folder) {
-  return Join(place->path, folder, L"\\notepad.exe") &&
-         Join(place->fresh, folder, L"\\notepad.zarvo-new") &&
-         Join(place->aside, folder, L"\\notepad.zarvo-old");
+  return SetNames(place, folder, L"notepad.exe", L"notepad");
+}
+
+void BeginPlacesRun(PlacesRun* run, const wchar_t* launcher,
+                    const Place* places, int count, Face face) {
+  run->words = &WordsOf(face, launcher != NULL);
+  run->face = face;
+  run->launcher = launcher;
+  run->places = places;
+  run->count = count;
+  run->failed = -1;
+  for (int i = 0; i < count; ++i) {
+    run->kinds[i] = kNoFile;
+    run->wrote_fresh[i] = false;
+    run->outcomes[i] = {kNoFile, kNoFile, false, kNoError, false};
+    SetSwap(&run->swaps[i], &places[i], NULL, false, false, kAnyLauncher,
+            NULL);
+  }
+}
+
+bool TakeLock(const StepWords& words) {
+  FileErrorCode error = kNoError;
+  Lock lock = LockPlaces(&error);
+  if (lock == kLocked)
+    return true;
+  BeginErrorLine();
+  if (lock == kLockedElsewhere) {
+    AppendText(words.busy);
+  } else {
+    AppendText(words.lock);
+    AppendText(" could not be made (Windows error ");
+    AppendNumber(error);
+    AppendText(")");
+  }
+  AppendText(", so nothing was changed.");
+  EndLine();
+  return false;
+}
+
+bool JudgePlacesToPutIn(PlacesRun* run) {
+  const StepWords& words = *run->words;
+  const Place* places = run->places;
+  if (!IsThisLauncher(run->launcher, words) ||
+      !JudgeForInstall(run->launcher, places, run->count, run->kinds, words) ||
+      !RemoveLeftovers(places, run->count, words, run->beside))
+    return false;
+  for (int i = 0; i < run->count; ++i) {
+    run->outcomes[i].before = run->kinds[i];
+    run->outcomes[i].judged = true;
+  }
+  // A place takes the new launcher beside it first, and what it held aside.
+  for (int i = 0; i < run->count; ++i) {
+    if ((run->kinds[i] != kThisLauncher &&
+         !MayUse(places[i].fresh, run->beside[i][kFresh], words)) ||
+        (run->kinds[i] == kAnotherLauncher &&
+         !MayUse(places[i].aside, run->beside[i][kAside], words)))
+      return false;
+  }
+  SayWhatIsLeftUnread(places, run->count, run->beside);
+  for (int i = 0; i < run->count; ++i)
+    SetSwap(&run->swaps[i], &places[i], run->launcher,
+            run->kinds[i] == kAnotherLauncher, false, kAnyLauncher, NULL);
+  return true;
+}
+
+bool JudgePlacesToTakeOut(PlacesRun* run) {
+  const StepWords& words = *run->words;
+  const Place* places = run->places;
+  bool refused = false;
+  for (int i = 0; i < run->count; ++i) {
+    run->kinds[i] = run->outcomes[i].before = ClassifyFile(places[i].path, NULL);
+    run->outcomes[i].judged = true;
+    if (run->kinds[i] == kUnknownFile) {
+      Complain(words.prefix, places[i].path, ": what it holds can't be told.");
+      refused = true;
+    }
+  }
+  if (refused) {
+    Complain(words.nothing_changed);
+    return false;
+  }
+  if (!RemoveLeftovers(places, run->count, words, run->beside))
+    return false;
+  // A launcher is renamed aside; where a leftover still holds that name,
+  // to the other name beside it, which a taking out writes nothing to.
+  for (int i = 0; i < run->count; ++i) {
+    if (!IsAnyLauncher(run->kinds[i]))
+      continue;
+    const wchar_t* aside = run->beside[i][kAside] == kFree   ? places[i].aside
+                           : run->beside[i][kFresh] == kFree ? places[i].fresh
+                                                             : NULL;
+    if (aside == NULL) {
+      MayUse(places[i].aside, run->beside[i][kAside], words);
+      return false;
+    }
+    run->swaps[i].aside = aside;
+  }
+  SayWhatIsLeftUnread(places, run->count, run->beside);
+  return true;
+}
+
+bool ChangePlaces(PlacesRun* run, Journal* journal) {
+  for (int i = 0; i < run->count; ++i) {
+    // Nothing to do where the place is in order already.
+    if (run->launcher != NULL ? run->kinds[i] == kThisLauncher
+                              : !IsAnyLauncher(run->kinds[i]))
+      continue;
+    if (!SwapNoted(journal, &run->swaps[i], &run->failure)) {
+      run->failed = i;
+      // Said once the run is undone: where it left a copy of its own.
+      for (int j = 0; j < run->count; ++j)
+        run->wrote_fresh[j] =
+            run->launcher != NULL && run->swaps[j].step != kUntouched;
+      return false;
+    }
+  }
+  return true;
+}
+
+void SayWhatTheUndoLeft(const Journal& journal, const StepWords& words) {
+  for (int i = journal.count - 1; i >= 0; --i) {
+    const Done& done = journal.done[i];
+    if (done.kind != kSwapDone || done.fresh_left == kRemoved)
+      continue;
+    const wchar_t* fresh = done.swap->place->fresh;
+    const char* of = done.swap->belongs == kAnyLauncher ? " of the launcher"
+                                                        : "";
+    BeginErrorLine();
+    AppendText(words.prefix);
+    AppendPath(fresh);
+    if (done.fresh_left == kRemovalFailed) {
+      AppendText(", a new copy");
+      AppendText(of);
+      AppendText(", is left; the next run removes it.");
+    } else {
+      AppendText(" no longer holds the copy");
+      AppendText(of);
+      AppendText(
+          " this run wrote: what is there now is left as it is.");
+    }
+    EndLine();
+  }
+}
+
+void SayPlacesFailed(PlacesRun* run, bool all_undone) {
+  const StepWords& words = *run->words;
+  const Place* places = run->places;
+  const int failed = run->failed;
+  const bool install = run->launcher != NULL;
+  const wchar_t* kept_as[kMostPlaces];
+  for (int i = 0; i < run->count; ++i)
+    kept_as[i] = install ? (run->kinds[i] == kAnotherLauncher ? places[i].aside
+                                                              : NULL)
+                         : (IsAnyLauncher(run->kinds[i]) ? run->swaps[i].aside
+                                                         : NULL);
+  BeginErrorLine();
+  AppendText(words.prefix);
+  AppendPath(places[failed].path);
+  AppendText(" ");
+  AppendText(install || run->failure.changed ? run->failure.what
+                                             : "could not be removed");
+  if (all_undone) {
+    AppendText(", so nothing was changed.");
+    EndLine();
+  } else {
+    AppendText(", and this run could not undo all it did. Each place holds:");
+    EndLine();
+    ListEveryPlace(places, run->count, run->launcher, kept_as,
+                   run->wrote_fresh);
+  }
+  ExplainFailure(run->failure, words, run->face);
+  run->outcomes[failed].failed = true;
+  run->outcomes[failed].error = run->failure.error;
+}
+
+void SayPlacesDone(PlacesRun* run) {
+  const Place* places = run->places;
+  if (run->launcher != NULL) {
+    Say("Zarvo Launcher is in Notepad's places:");
+    for (int i = 0; i < run->count; ++i) {
+      const char* how = run->kinds[i] == kNoFile
+                            ? ": this launcher, put there now"
+                        : run->kinds[i] == kThisLauncher
+                            ? ": this launcher, as it was"
+                            : ": this launcher, in place of one of another "
+                              "version";
+      SayDetail("", places[i].path, how);
+    }
+  } else {
+    Say("Notepad's places:");
+    for (int i = 0; i < run->count; ++i) {
+      const char* what = IsAnyLauncher(run->kinds[i])
+                             ? ": nothing; the launcher was removed"
+                         : run->kinds[i] == kNoFile ? ": nothing"
+                         : run->kinds[i] == kFolder
+                             ? ": left as it is: a folder"
+                             : ": left as it is: another program";
+      SayDetail("", places[i].path, what);
+    }
+  }
+  // Only now is what was taken out of the places no longer needed; it was
+  // checked once renamed aside.
+  for (int i = 0; i < run->count; ++i) {
+    if (run->launcher != NULL ? run->kinds[i] == kAnotherLauncher
+                              : IsAnyLauncher(run->kinds[i]))
+      RemoveTakenOut(run->swaps[i],
+                     run->launcher != NULL ? "it replaced" : "taken out");
+  }
+}
+
+void SayHowNotepadComesBack() {
+  Say("");
+  Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
+      "later,");
+  GoOn(
+      "and on Windows 11, add Notepad in Settings > System > Optional "
+      "features");
+  GoOn("(Settings > Apps > Optional features before Windows 11 version 24H2).");
+  GoOn(
+      "On older Windows, rename the originals you kept, notepad.exe.original,");
+  GoOn("back to notepad.exe, as README.txt says.");
+}
+
+void HandOutcomes(const PlacesRun& run, const wchar_t* launcher,
+                  PlaceOutcome* outcomes) {
+  if (outcomes == NULL)
+    return;
+  for (int i = 0; i < run.count; ++i) {
+    outcomes[i] = run.outcomes[i];
+    outcomes[i].after = ClassifyFile(run.places[i].path, launcher);
+    if (!outcomes[i].judged)
+      outcomes[i].before = outcomes[i].after;
+  }
 }
 
 namespace {
 
-// Runs |run| with the places locked, saying why where it can't lock them
-// in |words|; fills in |outcomes| where not NULL. What a place holds at the
-// end is looked at only then, told apart from |launcher|.
-template <typename Run>
-int RunLocked(const StepWords& words, const wchar_t* launcher,
-              const Place* places, int count, PlaceOutcome* outcomes, Run run) {
-  PlaceOutcome kept[kMostPlaces];
-  for (int i = 0; i < count; ++i)
-    kept[i] = {kNoFile, kNoFile, false, 0, false};
+// A run on the places alone: judged, changed, and undone where a step
+// fails, in one journal. Returns the exit code.
+int RunOnPlaces(PlacesRun* run) {
+  if (!TakeLock(*run->words))
+    return 1;
+  bool judged = run->launcher != NULL ? JudgePlacesToPutIn(run)
+                                      : JudgePlacesToTakeOut(run);
   int code = 1;
-  if (TakeLock(words)) {
-    code = run(kept);
-    UnlockPlaces();
+  if (judged) {
+    Journal journal;
+    BeginJournal(&journal);
+    if (ChangePlaces(run, &journal)) {
+      SayPlacesDone(run);
+      if (run->launcher == NULL)
+        SayHowNotepadComesBack();
+      code = 0;
+    } else {
+      bool all_undone = UndoJournal(&journal);
+      SayWhatTheUndoLeft(journal, *run->words);
+      SayPlacesFailed(run, all_undone);
+    }
   }
-  if (outcomes == NULL)
-    return code;
-  for (int i = 0; i < count; ++i) {
-    outcomes[i] = kept[i];
-    outcomes[i].after = ClassifyFile(places[i].path, launcher);
-    if (!outcomes[i].judged)
-      outcomes[i].before = outcomes[i].after;
-  }
+  UnlockPlaces();
   return code;
 }
 
 }  // namespace
 
 int InstallLauncher(const wchar_t* launcher, const Place* places, int count,
-                    PlaceOutcome* outcomes, Face face, const Around* around) {
-  return RunLocked(WordsOf(face, true), launcher, places, count, outcomes,
-                   [&](PlaceOutcome* kept) {
-                     return Install(launcher, places, count, kept, face,
-                                    around);
-                   });
+                    PlaceOutcome* outcomes, Face face) {
+  PlacesRun run;
+  BeginPlacesRun(&run, launcher, places, count, face);
+  int code = RunOnPlaces(&run);
+  HandOutcomes(run, launcher, outcomes);
+  return code;
 }
 
 int UninstallLauncher(const Place* places, int count, PlaceOutcome* outcomes,
-                      Face face, const Around* around) {
-  return RunLocked(WordsOf(face, false), NULL, places, count, outcomes,
-                   [&](PlaceOutcome* kept) {
-                     return Uninstall(places, count, kept, face, around);
-                   });
+                      Face face) {
+  PlacesRun run;
+  BeginPlacesRun(&run, NULL, places, count, face);
+  int code = RunOnPlaces(&run);
+  HandOutcomes(run, NULL, outcomes);
+  return code;
 }

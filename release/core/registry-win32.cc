@@ -213,3 +213,14 @@ NoOpenWithState NotepadNoOpenWith() {
          : read == ERROR_FILE_NOT_FOUND ? kOfferedToOpen
                                         : kOfferUnknown;
 }
+
+TextNewState TextFileNewEntry() {
+  HKEY key;
+  LONG opened = RegOpenKeyExW(HKEY_CLASSES_ROOT, L".txt\\ShellNew", 0,
+                              KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key);
+  if (opened == ERROR_SUCCESS) {
+    RegCloseKey(key);
+    return kTextNewThere;
+  }
+  return opened == ERROR_FILE_NOT_FOUND ? kTextNewMissing : kTextNewUnknown;
+}

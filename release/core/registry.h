@@ -80,4 +80,10 @@ OpenerKind TextFileOpener(wchar_t* name);
 enum NoOpenWithState { kOfferedToOpen, kNotOffered, kOfferUnknown };
 NoOpenWithState NotepadNoOpenWith();
 
+/// Whether Explorer's New menu offers a new .txt file, "New > Text
+/// Document": whether the class of .txt in HKEY_CLASSES_ROOT, where this
+/// user's and the machine's meet, has a ShellNew key.
+enum TextNewState { kTextNewThere, kTextNewMissing, kTextNewUnknown };
+TextNewState TextFileNewEntry();
+
 #endif  // ZARVO_RELEASE_CORE_REGISTRY_H_

@@ -8,10 +8,17 @@
 #include <vector>
 
 #include "release/core/files.h"
+#include "release/core/installed.h"
 
 /// What the fake throws where it ends a run, as a process that is killed
 /// ends: nothing of the run goes on.
 struct FakeRunStopped {};
+
+/// A registry value of the fake machine: its type and data.
+struct FakeData {
+  unsigned long type;
+  std::vector<unsigned char> data;
+};
 
 /// A file system in memory for the tests of places.cc, behind files.h.
 /// Names lead to files, and several names may lead to one file, as hard
@@ -78,17 +85,23 @@ struct FakeFileSystem {
   /// Each step taken, with its arguments and whether it failed.
   std::vector<std::string> calls;
 
-  /// The machine beyond its files (installed.h): the release's home, its
-  /// entry in Installed apps and its values, numbers in decimal, where the
-  /// Start menu's shortcut leads ("" for none), the command of the check at
-  /// sign-in ("" for none), and what is removed at restart.
+  /// The machine beyond its files (installed.h): the release's home, the
+  /// folder of the Start menu's programs, whose shortcuts are files that
+  /// FakeShortcutBytes gives, the registry's keys of the app, each with
+  /// its values, and what is removed at restart.
   std::wstring home = L"C:\\Program Files (x86)\\Zarvo Launcher";
-  bool entry_exists = false;
-  std::map<std::wstring, std::wstring> entry;
-  std::wstring shortcut;
-  std::wstring sign_in;
+  std::wstring shortcut_folder =
+      L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs";
+  std::map<int, std::map<std::wstring, FakeData>> keys;
   std::vector<std::wstring> at_restart;
 };
+
+/// The bytes of the fake's shortcut file that leads to |target| with
+/// |arguments|, from |folder|, described so.
+std::string FakeShortcutBytes(const std::wstring& target,
+                              const std::wstring& arguments,
+                              const std::wstring& folder,
+                              const std::wstring& description);
 
 /// Resets the fake to an empty file system with nothing recorded.
 FakeFileSystem& ResetFakeFileSystem();
@@ -114,6 +127,18 @@ void FailEachStepInTurn(
 /// it takes none such.
 int FindStep(const std::function<void()>& reset,
              const std::function<int()>& run, const std::string& call);
+
+/// Whether the fake machine's key |key| holds a value.
+bool FakeAppKeyHasValues(AppKey key);
+
+/// A text value, a REG_SZ, its NUL counted in, as Windows stores it; a
+/// REG_DWORD.
+FakeData FakeTextData(const std::wstring& text);
+FakeData FakeNumberData(unsigned long number);
+
+/// The text of the fake machine's value |name| of |key|, or "(none)" where
+/// it is missing, "(number N)" for a number.
+std::wstring FakeValueText(AppKey key, const std::wstring& name);
 
 /// Makes the file that |name| leads to one that can't be read.
 void MakeUnreadable(const std::wstring& name);

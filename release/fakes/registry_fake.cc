@@ -1,5 +1,6 @@
 #include "release/fakes/registry_fake.h"
 
+#include "release/fakes/files_fake.h"
 #include "release/fakes/line_record.h"
 
 namespace {
@@ -96,4 +97,12 @@ OpenerKind TextFileOpener(wchar_t* name) {
 
 NoOpenWithState NotepadNoOpenWith() {
   return Read("NotepadNoOpenWith()") ? kOfferUnknown : g_registry.no_open_with;
+}
+
+TextNewState TextFileNewEntry() {
+  if (Read("TextFileNewEntry()"))
+    return kTextNewUnknown;
+  return g_registry.text_new || FakeAppKeyHasValues(kTextNewKey)
+             ? kTextNewThere
+             : kTextNewMissing;
 }

@@ -39,6 +39,9 @@ struct FakeRegistry {
   OpenerKind opener = kOpenerNone;
   std::wstring opener_name;
   NoOpenWithState no_open_with = kOfferedToOpen;
+  /// Whether .txt has a ShellNew key of another's, as Windows' Notepad
+  /// leaves it; the one the app writes is the fake machine's (files_fake.h).
+  bool text_new = false;
   /// Every read, in order, so that a test sees that nothing was written.
   std::vector<std::string> reads;
 };

@@ -27,6 +27,8 @@
 
 #include "command/command.h"
 #include "release/core/app.h"
+#include "release/core/arguments.h"
+#include "release/core/console.h"
 #include "release/core/editor_words.h"
 #include "release/core/line.h"
 #include "release/core/places.h"
@@ -116,9 +118,17 @@ void Lay(const Piece& piece, const wchar_t* part, int length, bool begins) {
 
 }  // namespace
 
+// Whether the program runs with no window, for a package manager: its
+// lines go to its output then.
+bool g_quiet = false;
+
 // The window's sink for what the release's code says (line.h).
-void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins, bool) {
-  Lay(piece, part, -1, begins);
+void WriteLinePart(const Piece& piece, const wchar_t* part, bool begins,
+                   bool ends) {
+  if (g_quiet)
+    WriteToConsole(piece, part, begins, ends);
+  else
+    Lay(piece, part, -1, begins);
 }
 
 namespace {
@@ -788,33 +798,27 @@ bool Installed() {
 }
 
 // Shows whether the check at sign-in runs: where the release is installed,
-// whether it is set for this user; else whether it is to be set.
+// whether it does for this user; else whether it is to for every user who
+// does not choose.
 void ShowSignIn() {
-  bool checked = g_sign_in_wanted;
-  wchar_t command[kCommandSize];
-  wchar_t ours[kCommandSize];
-  if (Installed())
-    checked = ReadSignInCheck(command) == kSignInCheckRead &&
-              SignInCommand(g_home_setup, ours) && EqualWide(command, ours);
+  bool checked = Installed() ? SignInCheckWanted() : g_sign_in_wanted;
   SendDlgItemMessageW(g_window, IDC_SIGN_IN, BM_SETCHECK,
                       checked ? BST_CHECKED : BST_UNCHECKED, 0);
   Enable(IDC_SIGN_IN, !g_running);
 }
 
-// The user turns the check at sign-in on or off: at once where the
-// release is installed, else when the launcher is put in place.
+// The user turns the check at sign-in on or off: for this user, at once,
+// where the release is installed; else as the default that Put in place
+// sets for every user.
 void ToggleSignIn() {
   bool wanted = SendDlgItemMessageW(g_window, IDC_SIGN_IN, BM_GETCHECK, 0, 0) ==
                 BST_CHECKED;
-  g_sign_in_wanted = wanted;
-  wchar_t command[kCommandSize];
   if (Installed()) {
-    bool done =
-        wanted ? SignInCommand(g_home_setup, command) && SetSignInCheck(command)
-               : RemoveSignInCheck();
-    if (!done)
+    if (ChooseSignInCheck(wanted) != kNoError)
       SayOnStatus(wanted ? "The check at sign-in could not be set."
                          : "The check at sign-in could not be taken away.");
+  } else {
+    g_sign_in_wanted = wanted;
   }
   ShowSignIn();
 }
@@ -1067,7 +1071,7 @@ void StartRun(bool install) {
   g_reading.hEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
   g_connected = ConnectNamedPipe(g_pipe, &g_connection) != FALSE;
   DWORD error = GetLastError();
-  wchar_t parameters[2 * PathLimit + 128];
+  wchar_t parameters[2 * PathLimit + 2 * kEditorValueSize + 128];
   const int size = sizeof parameters / sizeof parameters[0];
   int length = 0;
   AppendWithin(parameters, size, &length,
@@ -1077,10 +1081,19 @@ void StartRun(bool install) {
     AppendWithin(parameters, size, &length, L"\" ");
   }
   AppendWithin(parameters, size, &length, name);
-  // The check at sign-in is this user's: the window sets it once the run
-  // is done, as the run may have another user's rights.
-  if (install)
-    AppendWithin(parameters, size, &length, L" nosignin");
+  // The check at sign-in as the box says, and this user's editor, for the
+  // users who choose none: the run may have another user's rights.
+  if (install) {
+    AppendWithin(parameters, size, &length,
+                 g_sign_in_wanted ? L" signin" : L" nosignin");
+    EditorSetting setting;
+    ReadEditorSetting(&setting);
+    if (setting.read == kSettingRead && setting.type == kTypeText &&
+        setting.text[0] != L'\0') {
+      AppendWithin(parameters, size, &length, L" ");
+      AppendArgument(parameters, size, &length, setting.text);
+    }
+  }
   SHELLEXECUTEINFOW start = {};
   start.cbSize = sizeof start;
   start.fMask =
@@ -1202,13 +1215,6 @@ void FinishRun() {
   KeepLastStep();
   CloseRun();
   const bool done = code == 0 && !g_impostor && outcomes == g_place_count;
-  wchar_t command[kCommandSize];
-  if (done && g_install && g_sign_in_wanted) {
-    if (!SignInCommand(g_home_setup, command) || !SetSignInCheck(command))
-      SayOnStatus("The check at sign-in could not be set.");
-  } else if (done) {
-    RemoveSignInCheck();
-  }
   // Uninstalled as Installed apps asked: the window's own files are gone,
   // so there is nothing left for it to show but what the run said.
   if (g_uninstall && done) {
@@ -1458,7 +1464,7 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
 }
 
 // |name| in this program's folder, into |path|; false when it won't fit.
-bool Beside(const wchar_t* name, wchar_t* path) {
+bool BesideThisProgram(const wchar_t* name, wchar_t* path) {
   DWORD length = GetModuleFileNameW(NULL, path, PathLimit);
   if (length == 0 || length >= PathLimit)
     return false;
@@ -1469,14 +1475,50 @@ bool Beside(const wchar_t* name, wchar_t* path) {
   return AppendWithin(path, PathLimit, &end, name);
 }
 
+// zarvo-setup.exe /install /quiet [/editor PATH], as a package manager
+// runs it: the launcher put in place and the release installed with no
+// window, PATH judged as the window judges it and set as the editor of
+// every user who sets none. Says what it did on the output, why not on the
+// error output; gives the exit code (AppOutcome), or 9 for a wrong use.
+int QuietInstall(int argc, wchar_t** argv) {
+  const int kWrongUse = 9;
+  g_quiet = true;
+  if (!(argc == 3 || argc == 5) || !EqualWide(argv[2], L"/quiet") ||
+      (argc == 5 && !EqualWide(argv[3], L"/editor"))) {
+    Complain("zarvo-setup: use /install /quiet, and /editor \"PATH\" behind "
+             "it for the editor of every user who sets none.");
+    return kWrongUse;
+  }
+  if (g_place_count == 0) {
+    Complain("Notepad's places can't be found: Windows does not tell its "
+             "folder, or gives a path too long to hold them. Nothing was "
+             "changed.");
+    return kAppRefused;
+  }
+  static wchar_t editor[kEditorValueSize];
+  wchar_t full[PathLimit];
+  if (argc == 5) {
+    const char* refusal =
+        JudgeEditorValue(argv[4], L"", g_launcher, full, editor);
+    if (refusal != NULL) {
+      SayEditorRefusal("zarvo-setup: ", full[0] != L'\0' ? full : argv[4],
+                       refusal);
+      return kAppRefused;
+    }
+  }
+  const InstallAsked asked = {g_launcher, g_places, g_place_count, kQuietFace,
+                              true, argc == 5 ? editor : NULL};
+  return InstallApp(asked, NULL);
+}
+
 }  // namespace
 
 extern "C" __attribute__((noreturn)) void SetupStartup() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   g_administrator = IsUserAnAdmin() != FALSE;
-  if (!Beside(L"notepad.exe", g_launcher) ||
-      !Beside(L"zarvo-check.exe", g_checker)) {
+  if (!BesideThisProgram(L"notepad.exe", g_launcher) ||
+      !BesideThisProgram(L"zarvo-check.exe", g_checker)) {
     MessageBoxW(NULL,
                 L"zarvo-setup.exe lies in a folder whose path is too long: "
                 L"unpack the release's zip into a folder with a shorter "
@@ -1485,7 +1527,7 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
     ExitProcess(1);
   }
   g_place_count = FindPlaces(g_places);
-  if (FindHome(g_home)) {
+  if (FindHome(g_home) == kNoError) {
     int length = 0;
     AppendWithin(g_home_setup, kHomePathSize, &length, g_home);
     AppendWithin(g_home_setup, kHomePathSize, &length, L"\\zarvo-setup.exe");
@@ -1500,16 +1542,29 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const wchar_t* first = argv != NULL && argc >= 2 ? argv[1] : L"";
   g_uninstall = EqualWide(first, L"/uninstall");
-  if (g_uninstall && argc == 3 && EqualWide(argv[2], L"/quiet"))
-    ExitProcess(g_place_count == 0
-                    ? 1
-                    : UninstallApp(g_places, g_place_count, NULL, kWindowFace));
+  if (g_uninstall && argc == 3 && EqualWide(argv[2], L"/quiet")) {
+    g_quiet = true;
+    ExitProcess(g_place_count == 0 ? 1
+                                   : ScriptExitCode(UninstallApp(
+                                         g_places, g_place_count, NULL,
+                                         kQuietFace)));
+  }
+  if (EqualWide(first, L"/install"))
+    ExitProcess(QuietInstall(argc, argv));
+  if (EqualWide(first, L"/peruser") && argc == 2) {
+    SetUpThisUser(g_launcher);
+    ExitProcess(0);
+  }
   if (EqualWide(first, L"/signin") && argc == 2) {
     int place = 0;
+    if (!SignInCheckWanted())
+      ExitProcess(0);
     SignInFinding finding =
         CheckAtSignIn(g_launcher, g_places, g_place_count, &place);
-    if (finding == kAllAsItWas)
+    if (finding == kAllAsItWas) {
+      KeepRoadsSeen(g_launcher, g_places, g_place_count);
       ExitProcess(0);
+    }
     g_opening_row = RowOfFinding(finding, place);
   }
   DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_SETUP), NULL,

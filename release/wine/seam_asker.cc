@@ -33,7 +33,7 @@ void Print(const wchar_t* text) {
   fputs(length == 0 ? "(not converted)" : utf8, stdout);
 }
 
-void PrintError() { printf("failed %lu\n", LastFileError()); }
+void PrintError(FileErrorCode error) { printf("failed %lu\n", error); }
 
 void PrintId(const FileId& id) {
   printf("%lu %lu %lu\n", id.volume, id.index_high, id.index_low);
@@ -69,31 +69,35 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && wcscmp(argv[1], L"roads") == 0) {
     AskRoads();
   } else if (argc == 4 && wcscmp(argv[1], L"rename") == 0) {
-    if (RenameFile(argv[2], argv[3]))
+    FileErrorCode error = RenameFile(argv[2], argv[3]);
+    if (error == kNoError)
       printf("renamed\n");
     else
-      PrintError();
+      PrintError(error);
   } else if (argc == 3 && wcscmp(argv[1], L"identify") == 0) {
     FileId id;
-    if (IdentifyFile(argv[2], &id))
+    FileErrorCode error = IdentifyFile(argv[2], &id);
+    if (error == kNoError)
       PrintId(id);
     else
-      PrintError();
+      PrintError(error);
   } else if (argc == 6 && wcscmp(argv[1], L"remove") == 0) {
     FileId id = {wcstoul(argv[3], NULL, 10), wcstoul(argv[4], NULL, 10),
                  wcstoul(argv[5], NULL, 10)};
-    Removal removal = RemoveIdentifiedFile(argv[2], id);
+    FileErrorCode error = kNoError;
+    Removal removal = RemoveIdentifiedFile(argv[2], id, &error);
     if (removal == kRemovalFailed)
-      PrintError();
+      PrintError(error);
     else
       printf(removal == kRemoved ? "removed\n" : "another file there\n");
   } else if (argc == 4 && wcscmp(argv[1], L"copy") == 0) {
     FileId id;
-    if (CopyToNewFile(argv[2], argv[3], &id)) {
+    FileErrorCode error = CopyToNewFile(argv[2], argv[3], &id);
+    if (error == kNoError) {
       printf("copied ");
       PrintId(id);
     } else {
-      PrintError();
+      PrintError(error);
     }
   } else if (argc == 2 && wcscmp(argv[1], L"stored") == 0) {
     HKEY key;
