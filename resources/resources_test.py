@@ -11,6 +11,7 @@ RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
 RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
+RT_STRING = pefile.RESOURCE_TYPE["RT_STRING"]
 
 VERSION_STRINGS = {
     "Comments": "This file only starts the editor set up for Zarvo.",
@@ -40,9 +41,30 @@ def resources(pe, resource_type):
     return found
 
 
-def test_carries_the_icon_its_group_the_version_and_the_manifest(pe):
+def test_carries_the_icon_its_group_the_version_the_string_and_the_manifest(
+        pe):
     kinds = {kind.id for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries}
-    assert kinds == {RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST}
+    assert kinds == {RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST,
+                     RT_STRING}
+
+
+def test_string_470_names_explorers_new_text_document(pe):
+    """Windows keeps strings in blocks of 16, block N + 1 holding the
+    strings 16 N to 16 N + 15, each a count of UTF-16 units and the units:
+    470 is the seventh of block 30, the only string."""
+    strings = resources(pe, RT_STRING)
+    assert list(strings) == [470 // 16 + 1]
+    assert list(strings[470 // 16 + 1]) == [SLOVAK]
+    block = strings[470 // 16 + 1][SLOVAK]
+    found = {}
+    at = 0
+    for index in range(16):
+        count = struct.unpack_from("<H", block, at)[0]
+        if count:
+            found[470 // 16 * 16 + index] = block[at + 2:at + 2 + 2 * count] \
+                .decode("utf-16-le")
+        at += 2 + 2 * count
+    assert found == {470: "Text Document"}
 
 
 def test_manifest_asks_for_the_utf8_code_page_and_nothing_else(pe):

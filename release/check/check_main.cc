@@ -181,8 +181,12 @@ int Check(int argc, wchar_t** argv) {
     WarnOfBypasses(places, count, argv[2]);
     if (!EditorValueIsSet()) {
       Say("");
-      Say("No editor is set for you yet: run set-editor.cmd with the editor's");
-      GoOn(".exe, or drop the .exe onto it, before you open a file.");
+      Begin(kParagraph, kOutput);
+      AppendText(
+          "No editor is set for you yet: run set-editor.cmd with the "
+          "editor's");
+      WrapText(".exe, or drop the .exe onto it, before you open a file.");
+      EndLine();
     }
     return 0;
   }

@@ -1337,7 +1337,7 @@ AppOutcome Uninstall(AppRun* run) {
   if (run->run_owner == kValueOurs || legacy == kValueOurs)
     removed[count++] = "the check at sign-in";
   if (count > 0) {
-    Begin(kParagraph);
+    Begin(kParagraph, kOutput);
     AppendText("Zarvo Launcher is removed: ");
     for (int i = 0; i < count; ++i) {
       if (i > 0)

@@ -42,9 +42,9 @@ const struct {
 void SayEditorValue(const wchar_t* text) { Say("ZarvoPath: ", text); }
 
 void SayEditorNotSet(const char* how_to_set) {
-  Say("ZarvoPath is not set: the launcher shows its message instead of");
-  Begin(kGoesOn);
-  AppendText("starting an editor.");
+  Begin(kParagraph, kOutput);
+  AppendText("ZarvoPath is not set: the launcher shows its message instead of");
+  WrapText("starting an editor.");
   if (how_to_set != NULL) {
     AppendText(" ");
     AppendText(how_to_set);
@@ -59,6 +59,7 @@ void SaySwitches(const wchar_t* value) {
 }
 
 void SayEditorType(const char* type) {
+  Begin(kParagraph, kOutput);
   AppendText("It is a ");
   AppendText(type);
   AppendText(" value, which the launcher takes as written: set it again.");
@@ -80,9 +81,11 @@ bool EndsInExe(const wchar_t* path, int length) {
 }  // namespace
 
 void SayEditor(EditorKind kind) {
-  Say(kEditorWords[kind].said[0]);
+  Begin(kParagraph, kOutput);
+  AppendText(kEditorWords[kind].said[0]);
   if (kEditorWords[kind].said[1] != NULL)
-    GoOn(kEditorWords[kind].said[1]);
+    WrapText(kEditorWords[kind].said[1]);
+  EndLine();
 }
 
 void SayEditorRefusal(const char* who, const wchar_t* path,

@@ -2,28 +2,21 @@
 
 namespace {
 
-// A part of the piece: when it is full, it is written, and the piece goes
-// on.
+// The line under way, from Begin to EndLine: the piece it is in now, its
+// stream and indent, and the part of it not yet written: when it is full,
+// it is written, and the piece goes on.
 const int kPartSize = 1024;
 wchar_t g_part[kPartSize];
 int g_part_length = 0;
-PieceKind g_kind = kParagraph;
-bool g_error = false;
+bool g_begun = false;
+Piece g_piece = {kParagraph, false, false};
 // Whether no part of the piece has been written yet.
 bool g_begins = true;
-// The last piece that was no piece going on: what one that goes on keeps.
-Piece g_gone_on = {kParagraph, false, false};
+int g_unbegun = 0;
 
 void WritePart(bool ends) {
-  Piece piece = {g_kind, g_error, g_kind == kDetail};
-  if (g_kind == kGoesOn) {
-    piece.error = g_gone_on.error;
-    piece.indented = g_gone_on.indented;
-  } else if (g_begins) {
-    g_gone_on = piece;
-  }
   g_part[g_part_length] = L'\0';
-  WriteLinePart(piece, g_part, g_begins, ends);
+  WriteLinePart(g_piece, g_part, g_begins, ends);
   g_part_length = 0;
   g_begins = false;
 }
@@ -31,15 +24,19 @@ void WritePart(bool ends) {
 // Appends |letter|; a pair of UTF-16 surrogates stays in one part, so that
 // each part converts on its own.
 void AppendLetter(wchar_t letter) {
+  if (!g_begun) {
+    ++g_unbegun;
+    Begin(kParagraph, kOutput);
+  }
   const int room = letter >= 0xD800 && letter <= 0xDBFF ? 2 : 1;
   if (g_part_length + room > kPartSize - 1)
     WritePart(false);
   g_part[g_part_length++] = letter;
 }
 
-void SayPiece(PieceKind kind, bool error, const char* before,
+void SayPiece(PieceKind kind, Stream stream, const char* before,
               const wchar_t* path, const char* after) {
-  Begin(kind, error);
+  Begin(kind, stream);
   AppendText(before);
   AppendPath(path);
   AppendText(after);
@@ -48,12 +45,31 @@ void SayPiece(PieceKind kind, bool error, const char* before,
 
 }  // namespace
 
-void Begin(PieceKind kind, bool error) {
-  g_kind = kind;
-  g_error = error;
+void Begin(PieceKind kind, Stream stream) {
+  g_piece = {kind, stream == kErrorOutput, kind == kDetail};
+  g_begins = true;
+  g_part_length = 0;
+  g_begun = true;
 }
 
-void BeginErrorLine() { Begin(kParagraph, true); }
+void BeginErrorLine() { Begin(kParagraph, kErrorOutput); }
+
+void Wrap() {
+  if (!g_begun) {
+    ++g_unbegun;
+    Begin(kParagraph, kOutput);
+  }
+  WritePart(true);
+  g_piece.kind = kGoesOn;
+  g_begins = true;
+}
+
+void WrapText(const char* text) {
+  Wrap();
+  AppendText(text);
+}
+
+int UnbegunLines() { return g_unbegun; }
 
 void AppendText(const char* text) {
   for (; *text != '\0'; ++text)
@@ -85,24 +101,22 @@ void AppendNumber(unsigned long number) {
 }
 
 void EndLine() {
+  if (!g_begun) {
+    ++g_unbegun;
+    Begin(kParagraph, kOutput);
+  }
   WritePart(true);
-  g_begins = true;
-  g_kind = kParagraph;
-  g_error = false;
+  g_begun = false;
 }
 
 void Say(const char* before, const wchar_t* path, const char* after) {
-  SayPiece(kParagraph, false, before, path, after);
+  SayPiece(kParagraph, kOutput, before, path, after);
 }
 
 void Complain(const char* before, const wchar_t* path, const char* after) {
-  SayPiece(kParagraph, true, before, path, after);
-}
-
-void GoOn(const char* before, const wchar_t* path, const char* after) {
-  SayPiece(kGoesOn, false, before, path, after);
+  SayPiece(kParagraph, kErrorOutput, before, path, after);
 }
 
 void SayDetail(const char* before, const wchar_t* path, const char* after) {
-  SayPiece(kDetail, false, before, path, after);
+  SayPiece(kDetail, kOutput, before, path, after);
 }

@@ -10,24 +10,37 @@
 
 enum PieceKind {
   kParagraph,  ///< begins a paragraph; a console writes it as a line
-  kGoesOn,     ///< goes on with the paragraph before it, behind a blank;
-               ///< a console writes it as a line of its own, where the
-               ///< paragraph is wrapped for its 80 columns, indented as the
-               ///< piece it goes on with
+  kGoesOn,     ///< goes on with the line it is wrapped in (Wrap), behind a
+               ///< blank; a console writes it as a line of its own, where
+               ///< the line is wrapped for its 80 columns, indented as the
+               ///< line
   kDetail,     ///< an item of what the paragraph before it lists, or what
                ///< to do about it; a console indents it by two blanks
   kCommand,    ///< a command for the user to type exactly as it stands, a
                ///< line of its own
 };
 
-/// Begins a piece of |kind|, on the error output where |error|: a
-/// complaint, what went wrong or why nothing was done. A piece that goes on
-/// is on the output of the piece it goes on with, whatever |error| says. A
-/// piece begins as a paragraph of the output where no kind is given.
-void Begin(PieceKind kind, bool error = false);
+/// Where a line goes: the output, or the error output (a complaint, what
+/// went wrong or why nothing was done).
+enum Stream { kOutput, kErrorOutput };
+
+/// Begins a line of |kind| on |stream|: every line says both where it is
+/// begun, and nothing is appended to a line that is not begun.
+void Begin(PieceKind kind, Stream stream);
 
 /// Begins a paragraph of the error output.
 void BeginErrorLine();
+
+/// Wraps the line begun here, where a console's 80 columns end it: what
+/// follows is a piece that goes on (kGoesOn), on the line's stream and
+/// indented as it is. WrapText wraps it and appends |text|.
+void Wrap();
+void WrapText(const char* text);
+
+/// How many lines were appended to without being begun: none, in a program
+/// that says each line's kind and stream. Such a one is a paragraph of the
+/// output.
+int UnbegunLines();
 
 void AppendText(const char* text);
 /// Appends |path|, or any text read from outside: a control character, which
@@ -36,17 +49,14 @@ void AppendText(const char* text);
 void AppendPath(const wchar_t* path);
 void AppendNumber(unsigned long number);
 
-/// Ends the piece, and begins the next as a paragraph of the output.
+/// Ends the line.
 void EndLine();
 
-/// Says a piece of its own, |before|, |path| and |after|: a paragraph of
-/// the output, one of the error output, one that goes on with the
-/// paragraph before it, and a detail of the output.
+/// Says a line of its own, |before|, |path| and |after|: a paragraph of the
+/// output, one of the error output, and a detail of the output.
 void Say(const char* before, const wchar_t* path = L"", const char* after = "");
 void Complain(const char* before, const wchar_t* path = L"",
               const char* after = "");
-void GoOn(const char* before, const wchar_t* path = L"",
-          const char* after = "");
 void SayDetail(const char* before, const wchar_t* path = L"",
                const char* after = "");
 

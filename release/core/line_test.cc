@@ -56,21 +56,25 @@ TEST(LineTest, ControlCharactersAreShown) {
 }
 
 // Each piece goes to its sink with what it is: a console lays them out as
-// lines, a detail and what goes on with it indented, on the output that
-// the paragraph they go on with is on.
+// lines, a detail and what goes on with it indented, on the stream that the
+// line they are wrapped in was begun on, whatever the line before it was.
 TEST(LineTest, EachPieceIsHandedOnWithItsKind) {
   LineRecord& lines = ResetLineRecord();
   Say("Notepad's places:");
   SayDetail("", L"C:\\Windows\\notepad.exe", ": nothing");
-  Complain("install: it failed,");
-  GoOn("and more of why.");
+  BeginErrorLine();
+  AppendText("install: it failed,");
+  WrapText("and more of why.");
+  EndLine();
   Say("Note: a note.");
-  SayDetail("What to do,");
-  GoOn("on a second line.");
-  Begin(kCommand);
+  Begin(kDetail, kOutput);
+  AppendText("What to do,");
+  WrapText("on a second line.");
+  EndLine();
+  Begin(kCommand, kOutput);
   AppendText("reg delete x");
   EndLine();
-  Begin(kDetail, true);
+  Begin(kDetail, kErrorOutput);
   AppendText("a place that failed");
   EndLine();
   const struct {
@@ -95,6 +99,19 @@ TEST(LineTest, EachPieceIsHandedOnWithItsKind) {
   EXPECT_EQ((Lines{"install: it failed,", "and more of why.",
                    "  a place that failed"}),
             lines.errors);
+}
+
+// A line appended to before it is begun is a slip that the tests catch:
+// every line says its kind and stream where it begins.
+TEST(LineTest, ALineAppendedToUnbegunIsCounted) {
+  ResetLineRecord();
+  const int before = UnbegunLines();
+  AppendText("said unbegun");
+  EndLine();
+  EXPECT_EQ(before + 1, UnbegunLines());
+  // Counted once: the record's check begins from here.
+  GetLineRecord();
+  ResetLineRecordAfterSlip();
 }
 
 }  // namespace

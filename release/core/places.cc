@@ -59,7 +59,7 @@ void BeginAbout(const StepWords& words, const wchar_t* path) {
 void ListEveryPlace(const Place* places, int count, const wchar_t* launcher,
                     const wchar_t* const* kept_as, const bool* wrote_fresh) {
   for (int i = 0; i < count; ++i) {
-    Begin(kDetail, true);
+    Begin(kDetail, kErrorOutput);
     AppendPath(places[i].path);
     AppendText(": ");
     AppendText(
@@ -116,11 +116,11 @@ void ExplainFailure(const SwapFailure& failure, const StepWords& words,
     }
     AppendText("Windows' folders need administrator rights: right-click ");
     AppendText(words.step);
-    EndLine();
-    GoOn(
+    WrapText(
         "and choose \"Run as administrator\", or run it from a Command "
         "Prompt");
-    GoOn("opened as administrator.");
+    WrapText("opened as administrator.");
+    EndLine();
     return;
   } else if (failure.error == kErrorSharingViolation ||
              failure.error == kErrorLockViolation) {
@@ -197,6 +197,7 @@ bool RemoveLeftovers(const Place* places, int count, const StepWords& words,
             "it: what is there now is left as it is.");
       } else if (removal == kRemovalFailed) {
         beside[i][which] = kInUse;
+        Begin(kParagraph, kOutput);
         AppendPath(leftover);
         AppendText(
             ", left by an earlier run, could not be removed yet (Windows "
@@ -259,7 +260,7 @@ void RemoveTakenOut(const Swap& swap, const char* which) {
   Removal removal = RemoveTakenAside(swap, &unused);
   if (removal == kRemoved)
     return;
-  Begin(kDetail);
+  Begin(kDetail, kOutput);
   if (removal == kRemovalFailed) {
     AppendText("The launcher ");
     AppendText(which);
@@ -299,10 +300,9 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
       continue;
     refused = true;
     if (kinds[i] == kAnotherFile) {
-      Complain(words.prefix, places[i].path,
-               " holds another program, such as Windows' own");
-      Begin(kGoesOn);
-      AppendText("Notepad, which ");
+      BeginAbout(words, places[i].path);
+      AppendText(" holds another program, such as Windows' own");
+      WrapText("Notepad, which ");
       AppendText(words.step);
       AppendText(" never replaces.");
       EndLine();
@@ -320,15 +320,15 @@ bool JudgeForInstall(const wchar_t* launcher, const Place* places, int count,
   if (refused)
     Complain(words.nothing_changed);
   if (another_program) {
-    Complain("On Windows 10 version 2004 and later, and on Windows 11, remove");
-    GoOn("Notepad in Settings > System > Optional features (Settings >");
-    GoOn("Apps > Optional features before Windows 11 version 24H2), which");
-    Begin(kGoesOn);
-    AppendText("frees its places, and ");
+    BeginErrorLine();
+    AppendText("On Windows 10 version 2004 and later, and on Windows 11, remove");
+    WrapText("Notepad in Settings > System > Optional features (Settings >");
+    WrapText("Apps > Optional features before Windows 11 version 24H2), which");
+    WrapText("frees its places, and ");
     AppendText(words.again);
     AppendText(". On older Windows,");
+    WrapText("follow \"Putting notepad.exe in place by hand\" in README.txt.");
     EndLine();
-    GoOn("follow \"Putting notepad.exe in place by hand\" in README.txt.");
   }
   return !refused;
 }
@@ -573,15 +573,19 @@ void SayPlacesDone(PlacesRun* run) {
 
 void SayHowNotepadComesBack() {
   Say("");
-  Say("To get Windows' own Notepad back: on Windows 10 version 2004 and "
+  Begin(kParagraph, kOutput);
+  AppendText(
+      "To get Windows' own Notepad back: on Windows 10 version 2004 and "
       "later,");
-  GoOn(
+  WrapText(
       "and on Windows 11, add Notepad in Settings > System > Optional "
       "features");
-  GoOn("(Settings > Apps > Optional features before Windows 11 version 24H2).");
-  GoOn(
+  WrapText(
+      "(Settings > Apps > Optional features before Windows 11 version 24H2).");
+  WrapText(
       "On older Windows, rename the originals you kept, notepad.exe.original,");
-  GoOn("back to notepad.exe, as README.txt says.");
+  WrapText("back to notepad.exe, as README.txt says.");
+  EndLine();
 }
 
 void HandOutcomes(const PlacesRun& run, const wchar_t* launcher,

@@ -87,14 +87,17 @@ void WarnOfBypass(const Road* roads, const Place* places, int count, int first,
   bool taken[kMostPlaces] = {};
   for (int i = first; i < count; ++i)
     taken[i] = SameRoad(road, roads[i]);
+  Begin(kParagraph, kOutput);
   if (road.kind == kRoadToTheApp) {
     AppendText("Note: Windows starts the Notepad app in place of ");
     AppendPlaces(places, taken, count);
     AppendText(", not the launcher.");
     EndLine();
-    SayDetail("To reach the launcher, turn off Notepad in Settings > Apps >");
-    GoOn("Advanced app settings > App execution aliases, or uninstall the");
-    GoOn("Notepad app in Settings > Apps > Installed apps.");
+    Begin(kDetail, kOutput);
+    AppendText("To reach the launcher, turn off Notepad in Settings > Apps >");
+    WrapText("Advanced app settings > App execution aliases, or uninstall the");
+    WrapText("Notepad app in Settings > Apps > Installed apps.");
+    EndLine();
   } else if (road.kind == kRoadToDebugger) {
     AppendText("Note: Windows starts ");
     AppendDebugger(road);
@@ -106,14 +109,17 @@ void WarnOfBypass(const Road* roads, const Place* places, int count, int first,
     EndLine();
     if (QuotesAsItStands(road.subkey)) {
       SayDetail("To reach the launcher, remove that value, as administrator:");
-      Begin(kCommand);
+      Begin(kCommand, kOutput);
       AppendDebuggerRemoval(road);
       EndLine();
     } else {
-      SayDetail(
+      Begin(kDetail, kOutput);
+      AppendText(
           "To reach the launcher, remove that value, as administrator, in");
-      GoOn("Registry Editor (regedit): its key's name has characters that a");
-      GoOn("Command Prompt would change, so no command is given for it.");
+      WrapText(
+          "Registry Editor (regedit): its key's name has characters that a");
+      WrapText("Command Prompt would change, so no command is given for it.");
+      EndLine();
     }
   } else {
     // Said of the launcher only where it is so.
@@ -166,6 +172,7 @@ void SayPlace(const Place& place, const Road& road, const wchar_t* launcher) {
 }
 
 void SayTextFileRoad(const TextFileRoad& road) {
+  Begin(kParagraph, kOutput);
   AppendText("A .txt file opens with: ");
   AppendOpener(road);
   EndLine();
@@ -184,16 +191,19 @@ bool WarnOfTextFileRoad(const TextFileRoad& road) {
     Say("Note: what opens a .txt file can't be told.");
     return true;
   }
+  Begin(kParagraph, kOutput);
   AppendText("Note: a .txt file opens with ");
   AppendOpener(road);
   AppendText(", not through the launcher.");
   EndLine();
+  Begin(kDetail, kOutput);
   if (road.opener == kOpenerProgram)
-    SayDetail("If that is not your editor, choose your editor itself as the");
+    AppendText("If that is not your editor, choose your editor itself as the");
   else
-    SayDetail(
+    AppendText(
         "To open .txt files in your editor, choose your editor itself as the");
-  GoOn("default app for .txt in Settings > Apps > Default apps.");
+  WrapText("default app for .txt in Settings > Apps > Default apps.");
+  EndLine();
   return true;
 }
 
@@ -203,7 +213,7 @@ void SayPlacesAndRoads(const Place* places, int count,
   for (int i = 0; i < count; ++i) {
     Road road;
     FindRoad(places[i].path, &road);
-    Begin(kDetail);
+    Begin(kDetail, kOutput);
     SayPlace(places[i], road, launcher);
   }
   TextFileRoad text_file;

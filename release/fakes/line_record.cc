@@ -1,14 +1,27 @@
 #include "release/fakes/line_record.h"
 
+#include <gtest/gtest.h>
+
 #include "release/core/line.h"
 
 namespace {
 
 LineRecord g_record;
+int g_unbegun = 0;
 
 }  // namespace
 
 LineRecord& ResetLineRecord() {
+  // Every line that the code under test said was begun with its kind and
+  // stream.
+  EXPECT_EQ(g_unbegun, UnbegunLines()) << "lines appended to unbegun";
+  g_unbegun = UnbegunLines();
+  g_record = LineRecord();
+  return g_record;
+}
+
+LineRecord& ResetLineRecordAfterSlip() {
+  g_unbegun = UnbegunLines();
   g_record = LineRecord();
   return g_record;
 }

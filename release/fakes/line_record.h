@@ -17,8 +17,12 @@ struct LineRecord {
   std::vector<Piece> pieces;
 };
 
-/// Empties the record.
+/// Empties the record, and fails the test where a line was appended to
+/// unbegun since the last reset (UnbegunLines).
 LineRecord& ResetLineRecord();
+
+/// Empties the record after a slip that a test made on purpose.
+LineRecord& ResetLineRecordAfterSlip();
 
 /// The record, as the sink fills it.
 LineRecord& GetLineRecord();

@@ -384,7 +384,7 @@ void ReadPlaces() {
   for (int i = 0; i < g_place_count; ++i) {
     SayPlace(g_places[i], roads[i], g_launcher);
     if (g_outcome_known[i] && g_outcomes[i].failed) {
-      Begin(kDetail);
+      Begin(kDetail, kOutput);
       AppendText("The last step stopped here");
       if (g_outcomes[i].error != 0) {
         AppendText(" (Windows error ");
@@ -395,6 +395,7 @@ void ReadPlaces() {
       EndLine();
     }
   }
+  Begin(kParagraph, kOutput);
   AppendText(
       "Put in place puts the launcher in Notepad's places, and "
       "installs Zarvo Launcher in ");
@@ -454,7 +455,7 @@ void ReadPlaces() {
     if (roads[i].kind != kRoadToDebugger || !IsFirstPlaceOfBypass(roads, i) ||
         !QuotesAsItStands(roads[i].subkey))
       continue;
-    Begin(kCommand);
+    Begin(kCommand, kOutput);
     AppendDebuggerRemoval(roads[i]);
     EndLine();
   }
@@ -920,6 +921,7 @@ void ChooseEditor() {
     DWORD error = CommDlgExtendedError();
     if (error != 0) {
       BeginSaying();
+      Begin(kParagraph, kOutput);
       AppendText("The Open dialog failed (error ");
       AppendNumber(error);
       AppendText("), so nothing was stored.");
@@ -1054,6 +1056,7 @@ void StartRun(bool install) {
   wchar_t name[96];
   BeginSaying();
   if (!MakePipe(name)) {
+    Begin(kParagraph, kOutput);
     AppendText("The step's pipe could not be made (Windows error ");
     AppendNumber(GetLastError());
     AppendText("), so ");
@@ -1110,6 +1113,7 @@ void StartRun(bool install) {
                  ShellExecuteExW(&start) && start.hProcess != NULL;
   if (!started) {
     error = GetLastError();
+    Begin(kParagraph, kOutput);
     if (error == ERROR_CANCELLED) {
       AppendText(StepName());
       AppendText(
@@ -1195,6 +1199,7 @@ void FinishRun() {
         "zarvo-check.exe: what it wrote is not shown, and what the step did "
         "can't be told. Notepad's places are shown above as they are now.");
   } else if (code != 0 && code != 1) {
+    Begin(kParagraph, kOutput);
     AppendText("zarvo-check.exe ended with exit code ");
     AppendExitCode(code);
     AppendText(", so what it did can't be told. Press ");
@@ -1204,6 +1209,7 @@ void FinishRun() {
         "places are shown above as they are now.");
     EndLine();
   } else if (outcomes < g_place_count) {
+    Begin(kParagraph, kOutput);
     AppendText("zarvo-check.exe ended with exit code ");
     AppendExitCode(code);
     AppendText(
@@ -1254,6 +1260,7 @@ void PollRun() {
   if (!g_said_still_going && GetTickCount() - g_started > kRunBound) {
     g_said_still_going = true;
     BeginSaying();
+    Begin(kParagraph, kOutput);
     AppendText(StepName());
     AppendText(
         " is still going after 20 seconds: another run may hold Notepad's "
@@ -1272,6 +1279,7 @@ void OpenSettings(const wchar_t* uri, const char* page) {
   HINSTANCE opened =
       ShellExecuteW(g_window, L"open", uri, NULL, NULL, SW_SHOWNORMAL);
   BeginSaying();
+  Begin(kParagraph, kOutput);
   AppendText(reinterpret_cast<INT_PTR>(opened) > 32
                  ? "Opened Settings: "
                  : "Settings could not be opened: ");
