@@ -16,7 +16,7 @@
 //   pipe_end.exe impose NAME
 //     connects to NAME and writes what a run that put the launcher in
 //     every place would, but that the place of System32 stopped it.
-//   pipe_end.exe install LAUNCHER NAME [nosignin],
+//   pipe_end.exe install LAUNCHER NAME [signin|nosignin [EDITOR]],
 //   pipe_end.exe uninstall NAME
 //     as zarvo-check.exe, started by the window, does as ZARVO_STAND_IN
 //     says: "hangs", never connecting, until the file ZARVO_RELEASE names
@@ -208,7 +208,9 @@ int StandIn(const wchar_t* self, const wchar_t* name) {
 int wmain(int argc, wchar_t** argv) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(NULL, self, MAX_PATH);
-  if ((argc == 4 || (argc == 5 && lstrcmpW(argv[4], L"nosignin") == 0)) &&
+  if ((argc == 4 ||
+       ((argc == 5 || argc == 6) && (lstrcmpW(argv[4], L"signin") == 0 ||
+                                     lstrcmpW(argv[4], L"nosignin") == 0))) &&
       lstrcmpW(argv[1], L"install") == 0)
     return StandIn(self, argv[3]);
   if (argc == 3 && lstrcmpW(argv[1], L"uninstall") == 0)

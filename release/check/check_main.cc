@@ -53,7 +53,7 @@
 //     0  stored
 //     1  not stored
 //
-//   zarvo-check.exe install LAUNCHER [PIPE signin|nosignin [EDITOR]]
+//   zarvo-check.exe install LAUNCHER [PIPE [signin|nosignin [EDITOR]]]
 //     installs the release whose launcher LAUNCHER is, its other files
 //     beside it, as one step (app.h), for every user of the PC: LAUNCHER,
 //     which must be this launcher, in Notepad's places (places.h), the
@@ -126,8 +126,7 @@ void SayPlacesNotFound(const char* prefix) {
 int Check(int argc, wchar_t** argv) {
   if (argc == 4 && EqualWide(argv[1], L"file"))
     return ClassifyFile(argv[2], argv[3]);
-  bool install = (argc == 3 || argc == 5 || argc == 6) &&
-                 EqualWide(argv[1], L"install");
+  bool install = argc >= 3 && argc <= 6 && EqualWide(argv[1], L"install");
   if (install ||
       ((argc == 2 || argc == 3) && EqualWide(argv[1], L"uninstall"))) {
     // Started by the set-up window, it says its lines there, in the

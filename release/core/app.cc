@@ -36,11 +36,12 @@ const wchar_t kDisplayName[] = L"DisplayName";
 const wchar_t kDisplayVersion[] = L"DisplayVersion";
 const wchar_t kPublisher[] = L"Publisher";
 const wchar_t kInstallLocation[] = L"InstallLocation";
+// Its name first, as it is removed: Installed apps lists an entry by it.
 const wchar_t* const kEntryValues[] = {
-    kDisplayName,     kDisplayVersion,        kPublisher,
-    L"DisplayIcon",   kInstallLocation,       L"EstimatedSize",
+    kDisplayName,       kDisplayVersion,        kPublisher,
+    L"DisplayIcon",     kInstallLocation,       L"EstimatedSize",
     L"UninstallString", L"QuietUninstallString", L"ModifyPath",
-    L"NoRepair",      L"ZarvoRoads"};
+    L"NoRepair",        L"ZarvoRoads"};
 const int kEntryValueCount = sizeof kEntryValues / sizeof kEntryValues[0];
 const int kWrittenEntryValues = kEntryValueCount - 1;
 
@@ -292,10 +293,25 @@ void SayFailed(const AppRun& run, const wchar_t* what, const char* done,
   BeginAbout(run, what);
   AppendText(" could not be ");
   AppendText(done);
-  AppendText(" (Windows error ");
-  AppendNumber(error);
-  AppendText(").");
+  if (error != kNoError) {
+    AppendText(" (Windows error ");
+    AppendNumber(error);
+    AppendText(")");
+  }
+  AppendText(".");
   EndLine();
+}
+
+// Says why the swap of |path| stopped, as |failure| says: what was there
+// changed after it was judged, or a call failed.
+void SaySwapFailed(const AppRun& run, const wchar_t* path, const char* done,
+                   const SwapFailure& failure) {
+  if (failure.changed)
+    Complain(run.words->prefix, path,
+             " changed while this run went on: what is there now is left as "
+             "it is.");
+  else
+    SayFailed(run, path, done, failure.error);
 }
 
 // Sets |run| up: the home and its files' names, where the release's files
@@ -518,10 +534,18 @@ bool JudgeShortcut(AppRun* run, bool refuse_anothers) {
   }
   const wchar_t* const beside[] = {names.fresh, names.aside};
   for (const wchar_t* leftover : beside) {
-    if (ClassifyFile(leftover, NULL) == kNoFile)
+    FileKind left = ClassifyFile(leftover, NULL);
+    if (left == kNoFile)
       continue;
     FileId id;
     FileErrorCode error = kNoError;
+    if (left == kFolder || left == kUnknownFile) {
+      BeginAbout(*run, leftover);
+      AppendText(" is in the way: what it holds can't be told. Nothing was "
+                 "changed.");
+      EndLine();
+      return false;
+    }
     if (!ReadOurShortcut(*run, leftover, &found, &ours))
       return false;
     if (!ours) {
@@ -749,8 +773,18 @@ bool RemoveHomeLeftovers(AppRun* run) {
     const Place& names = run->files[i].names;
     const wchar_t* const beside[] = {names.fresh, names.aside};
     for (const wchar_t* leftover : beside) {
-      if (ClassifyFile(leftover, NULL) == kNoFile)
+      FileKind left = ClassifyFile(leftover, NULL);
+      if (left == kNoFile)
         continue;
+      if (left == kFolder || left == kUnknownFile) {
+        BeginAbout(*run, leftover);
+        AppendText(", left by an earlier run, can't be read: what it holds "
+                   "can't be told. Close the program that holds it, and ");
+        AppendText(run->words->again);
+        AppendText(". Nothing was changed.");
+        EndLine();
+        return false;
+      }
       FileId id;
       FileErrorCode error = IdentifyFile(leftover, &id);
       if (error == kNoError) {
@@ -940,7 +974,8 @@ bool WriteEntry(AppRun* run) {
     const wchar_t* text;
     unsigned long number;
   } kValues[kWrittenEntryValues] = {
-      {kDisplayName, kAppName, 0},
+      // Installed apps lists an entry by its name: written last, once all
+      // else is there, and removed first.
       {kDisplayVersion, version, 0},
       {kPublisher, kCompany, 0},
       {L"DisplayIcon", icon, 0},
@@ -950,6 +985,7 @@ bool WriteEntry(AppRun* run) {
       {L"QuietUninstallString", quiet, 0},
       {L"ModifyPath", modify, 0},
       {L"NoRepair", NULL, 1},
+      {kDisplayName, kAppName, 0},
   };
   for (const auto& value : kValues) {
     if (!(value.text != NULL
@@ -980,7 +1016,8 @@ bool MakeShortcut(AppRun* run) {
     swap.step = kFreshWritten;
     if (SwapNoted(&run->journal, &swap, &failure))
       return true;
-    error = failure.error;
+    SaySwapFailed(*run, run->shortcut.path, "made", failure);
+    return false;
   }
   SayFailed(*run, L"Zarvo Launcher's shortcut in the Start menu", "made", error);
   return false;
@@ -1010,12 +1047,9 @@ bool PutHomeFiles(AppRun* run) {
       Complain(run->words->prefix, file.names.fresh,
                " did not read back as the release's file: the disk may be "
                "failing.");
-    } else if (failure.changed) {
-      Complain(run->words->prefix, file.names.path,
-               " changed while this run went on.");
     } else {
-      SayFailed(*run, file.names.path,
-                failure.aside ? "renamed aside" : "written", failure.error);
+      SaySwapFailed(*run, file.names.path,
+                    failure.aside ? "renamed aside" : "written", failure);
     }
     return false;
   }
@@ -1221,8 +1255,7 @@ AppOutcome Uninstall(AppRun* run) {
     SwapFailure failure;
     done = SwapNoted(&run->journal, &run->shortcut_swap, &failure);
     if (!done)
-      SayFailed(*run, L"Zarvo Launcher's shortcut in the Start menu",
-                "removed", failure.error);
+      SaySwapFailed(*run, run->shortcut.path, "removed", failure);
   }
   const wchar_t kSignInWords[] = L"Zarvo Launcher's check at sign-in";
   if (done && run->run_owner == kValueOurs)
@@ -1273,7 +1306,7 @@ AppOutcome Uninstall(AppRun* run) {
     SwapFailure failure;
     done = SwapNoted(&run->journal, &file.swap, &failure);
     if (!done)
-      SayFailed(*run, file.names.path, "removed", failure.error);
+      SaySwapFailed(*run, file.names.path, "removed", failure);
   }
   if (!done) {
     bool all_undone = UndoJournal(&run->journal);

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "release/fakes/editor_setting_fake.h"
 #include "release/fakes/files_fake.h"
 #include "release/fakes/line_record.h"
 #include "release/fakes/registry_fake.h"
@@ -390,6 +392,23 @@ TEST(AppTest, UninstallLeavesAnotherProgramsFile) {
 // release, and of uninstall: a run either does all it is asked, or leaves
 // the machine as it was; an uninstall that can't finish keeps the entry,
 // and the next finishes.
+// The Windows error that the fake's failing step gives, which no real step
+// of its gives: every number a run says is the one of the call that
+// failed.
+const FileErrorCode kFailingError = 4321;
+
+void ExpectOnlyTheFailingError(const std::string& context) {
+  const std::regex number("Windows error ([0-9]+)");
+  for (const Lines* said : {&lines.output, &lines.errors}) {
+    for (const std::string& line : *said) {
+      for (std::sregex_iterator found(line.begin(), line.end(), number), end;
+           found != end; ++found)
+        EXPECT_EQ(std::to_string(kFailingError), (*found)[1].str())
+            << line << "; " << context;
+    }
+  }
+}
+
 TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
   const struct {
     const char* name;
@@ -401,13 +420,14 @@ TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
     Machine before;
     FailEachStepInTurn(
         [&] {
-          ResetMachine(start.held, start.home);
+          ResetMachine(start.held, start.home).failing_error = kFailingError;
           before = Now();
         },
         Install,
         [&](int code, const Names&, const std::string& failed) {
           const std::string context =
               std::string("install over ") + start.name + ", " + failed;
+          ExpectOnlyTheFailingError(context);
           if (code == 0) {
             ExpectInstalled(context,
                             failed.find("SetSignInCheck") == std::string::npos);
@@ -424,10 +444,12 @@ TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
         ResetLineRecord();
         GetFakeFileSystem().steps = 0;
         GetFakeFileSystem().calls.clear();
+        GetFakeFileSystem().failing_error = kFailingError;
       },
       Uninstall,
       [](int code, const Names&, const std::string& failed) {
         FakeFileSystem& fake = GetFakeFileSystem();
+        ExpectOnlyTheFailingError("uninstall, " + failed);
         if (code != 0) {
           EXPECT_TRUE(EntryExists()) << failed;
           EXPECT_TRUE(!lines.errors.empty()) << failed;
@@ -438,11 +460,25 @@ TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
       });
 }
 
+// Where Installed apps lists the app, its Uninstall runs: the program its
+// UninstallString names is the release's, and takes the app out.
+int UninstallAsInstalledAppsDoes() {
+  if (Entry().count(L"DisplayName") == 0)
+    return Uninstall();
+  const std::wstring command = Entry()[L"UninstallString"];
+  const std::wstring program = command.substr(1, command.find(L'"', 1) - 1);
+  EXPECT_EQ(L"\"" + program + L"\" /uninstall", command);
+  EXPECT_TRUE(IsReleaseProgram(program.c_str())) << Narrow(program);
+  return Uninstall();
+}
+
 // A run ended before each of its steps, as a killed process ends, a copy
-// under way leaving nothing or an empty file; then install, or uninstall:
-// it does all it is asked.
+// under way leaving nothing or an empty file; then install, uninstall, or
+// the entry's own Uninstall where Installed apps lists it: it does all it
+// is asked.
 TEST(AppTest, AKilledRunIsCompletedByTheNext) {
-  const std::function<int()> runs[] = {Install, Uninstall};
+  const std::function<int()> runs[] = {Install, Uninstall,
+                                       UninstallAsInstalledAppsDoes};
   for (int first = 0; first < 2; ++first) {
     const auto reset = [first] {
       ResetMachine({"", "", ""});
@@ -454,7 +490,7 @@ TEST(AppTest, AKilledRunIsCompletedByTheNext) {
     reset();
     runs[first]();
     const int steps = GetFakeFileSystem().steps;
-    for (int second = 0; second < 2; ++second) {
+    for (int second = 0; second < 3; ++second) {
       for (bool empty_copy : {false, true}) {
         for (int stop = 1; stop <= steps + 1; ++stop) {
           reset();
@@ -470,7 +506,9 @@ TEST(AppTest, AKilledRunIsCompletedByTheNext) {
               std::string(first == 0 ? "install" : "uninstall") +
               " stopped at step " + std::to_string(stop) +
               (empty_copy ? ", an empty copy left" : "") + ", then " +
-              (second == 0 ? "install" : "uninstall");
+              (second == 0   ? "install"
+               : second == 1 ? "uninstall"
+                             : "Installed apps' Uninstall");
           ResetLineRecord();
           EXPECT_EQ(0, runs[second]()) << context;
           EXPECT_EQ(Lines{}, lines.errors) << context;

@@ -14,7 +14,7 @@ import pefile
 import pytest
 
 from release.wine.unpacked import ENTRY, FOLDER, HOME, HOME_LINE, INSTALL, \
-    PENDING, RUN, SHORTCUT, hold, run_in_cmd
+    MACHINE, PENDING, PER_USER, RUN, SHORTCUT, USER, hold, run_in_cmd
 from release.wine.window import ALIAS, CLOSE, DETAILS, PLACES_ROW, \
     ROW_BUTTON, ROW_TEXT, SIGN_IN, TITLE
 from release.wine.windows11 import KEY, alias, write_as_windows_11
@@ -58,12 +58,23 @@ def listed(wine):
     return output.splitlines()
 
 
-def run_value(wine):
-    """The command of the check at sign-in, or None."""
-    returncode, output = wine.run("reg", "query", RUN, "/v", "Zarvo Launcher")
+def reg_value(wine, key, name, *view):
+    """|key|'s value |name| as reg prints it, or None where it is missing."""
+    returncode, output = wine.run("reg", "query", key, "/v", name, *view)
     if returncode != 0:
         return None
     return output.strip().splitlines()[-1].split("    ")[-1]
+
+
+def run_value(wine):
+    """The command of the check at sign-in, or None."""
+    return reg_value(wine, RUN, "Zarvo Launcher", "/reg:64")
+
+
+def sign_in_default(wine):
+    """Whether the check at sign-in runs for users who did not choose, as
+    the machine's default says: "0x1", "0x0", or None."""
+    return reg_value(wine, MACHINE, "SignInCheck", "/reg:32")
 
 
 def shortcut(wine):
@@ -144,7 +155,10 @@ def expect_installed(wine, launcher, sign_in=True):
     assert shortcut(wine) == (
         SETUP, "Sets up Zarvo Launcher: the editor, Notepad's places, and "
         "what else takes their starts.", HOME)
-    assert run_value(wine) == (SIGN_IN_COMMAND if sign_in else None)
+    assert run_value(wine) == SIGN_IN_COMMAND
+    assert sign_in_default(wine) == ("0x1" if sign_in else "0x0")
+    assert reg_value(wine, PER_USER, "StubPath", "/reg:64") == \
+        '"%s" /peruser' % SETUP
 
 
 def expect_removed(wine, kept):
@@ -157,6 +171,8 @@ def expect_removed(wine, kept):
     assert "Zarvo Launcher|||Zarvo Launcher" not in listed(wine)
     assert shortcut(wine) is None
     assert run_value(wine) is None
+    for key, view in ((MACHINE, "/reg:32"), (PER_USER, "/reg:64")):
+        assert wine.run("reg", "query", key, view)[0] != 0, key
     left = [HOME + "\\" + name for name in home_files(wine) or []]
     assert set(left) <= set(pending(wine)), (left, pending(wine))
     returncode, output = wine.run("wineboot", "-r", timeout=120)
@@ -167,11 +183,15 @@ def expect_removed(wine, kept):
 def uninstall_quietly(wine):
     """Runs the entry's QuietUninstallString as a package manager runs it:
     exactly that command line, no window, waiting for its end; gives its
-    exit code."""
-    starter = wine.start_exactly(SETUP, entry(wine)["QuietUninstallString"])
+    exit code. What it says is on its output, and why it stops on the error
+    output."""
+    starter = wine.start_exactly(SETUP, entry(wine)["QuietUninstallString"],
+                                 errors_apart=True)
     returncode = starter.wait(timeout=SLOW_START)
-    output = starter.output.read_text(errors="replace")
-    assert output == "exit code %d\n" % returncode, output
+    output = starter.output.read_text(errors="replace").splitlines()
+    errors = starter.errors.read_text(errors="replace").splitlines()
+    assert output[-1] == "exit code %d" % returncode, output
+    assert (errors != []) == (returncode != 0), (output, errors)
     return returncode
 
 
@@ -228,8 +248,8 @@ def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
     for path in PLACES.values():
         assert "    %s: nothing; the launcher was removed\n" % path in done
     assert "Zarvo Launcher is removed: its files, its entry in Installed " \
-        "apps and its shortcut in the Start menu. The editor stays set for " \
-        "you.\n" in done
+        "apps, its shortcut in the Start menu and the check at sign-in. " \
+        "Each user's editor stays set." in done
     assert "To get Windows' own Notepad back" in done
     removing.click(OK)
     assert removing.closed()
@@ -360,6 +380,9 @@ def test_the_check_at_sign_in_opens_the_window_on_what_changed(
 
 def test_the_check_at_sign_in_is_left_out_where_the_box_is_cleared(
         wine, window, launcher_bytes):
+    """Cleared before Put in place, the box leaves the check off for every
+    user who does not choose; installed, it is this user's choice, made at
+    once, without administrator rights."""
     fill(wine, FREE)
     shown = window()
     shown.click(SIGN_IN)
@@ -367,9 +390,11 @@ def test_the_check_at_sign_in_is_left_out_where_the_box_is_cleared(
     shown.click(ROW_BUTTON + PLACES_ROW)
     shown.wait_for(DETAILS, lambda text: text.endswith(HOME_LINE))
     expect_installed(wine, launcher_bytes, sign_in=False)
-    # Installed, the box sets it, and clears it, at once.
+    returncode, output = wine.run(SETUP, "/signin", timeout=30)
+    assert (returncode, output) == (0, "")
     shown.click(SIGN_IN)
-    assert wait_until(lambda: run_value(wine) == SIGN_IN_COMMAND)
+    assert wait_until(lambda: reg_value(wine, USER, "SignInCheck") == "0x1")
     shown.click(SIGN_IN)
-    assert wait_until(lambda: run_value(wine) is None)
+    assert wait_until(lambda: reg_value(wine, USER, "SignInCheck") == "0x0")
+    assert sign_in_default(wine) == "0x0"
     shown.close()

@@ -49,12 +49,13 @@ def test_is_a_small_32_bit_console_program_that_windows_protects():
     assert dlls == {"kernel32.dll", "advapi32.dll", "version.dll",
                     "shell32.dll", "shlwapi.dll", "ole32.dll"}
     # It carries install.cmd's and uninstall.cmd's steps, the release's
-    # home, entry, shortcut and check at sign-in around them, the look at
-    # the roads into the places, the judgement of a path and its switches,
-    # all they say in the words of the scripts and of the window, what it
-    # hands back to the set-up window, and a version block that tells it
-    # from an editor: small, but not as small as the launcher.
-    assert len(pe.write()) <= 52 * 1024
+    # home, entry, shortcut, the machine's defaults for every user and the
+    # check at sign-in around them, each put back where a step fails, the
+    # look at the roads into the places, the judgement of a path and its
+    # switches, all they say in the words of the scripts and of the window,
+    # what it hands back to the set-up window, and a version block that
+    # tells it from an editor: small, but not as small as the launcher.
+    assert len(pe.write()) <= 72 * 1024
 
 
 @pytest.fixture(scope="module")

@@ -23,13 +23,21 @@ UNINSTALL = FOLDER + "\\uninstall.cmd"
 
 # The release installed: its home, in the folder of 32-bit programs, its
 # entry in Installed apps (in the registry's 32-bit view), its shortcut,
-# and the check at sign-in.
+# the machine's defaults for every user (32-bit view too), the set-up each
+# user gets at sign-in and the check at sign-in (in the 64-bit view, where
+# Windows reads them), "New > Text Document", and a user's own settings.
 HOME = "C:\\Program Files (x86)\\Zarvo Launcher"
 ENTRY = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" \
     "Zarvo Launcher"
 SHORTCUT = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\" \
     "Zarvo Launcher.lnk"
-RUN = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
+MACHINE = "HKLM\\SOFTWARE\\Zarvo Launcher"
+PER_USER = "HKLM\\SOFTWARE\\Microsoft\\Active Setup\\Installed Components\\" \
+    "Zarvo Launcher"
+RUN = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"
+USER_RUN = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
+TEXT_NEW = "HKLM\\SOFTWARE\\Classes\\.txt\\ShellNew"
+USER = "HKCU\\Software\\Zarvo"
 PENDING = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager"
 # What install says once the release's files are in their home.
 HOME_LINE = "Its set-up window, zarvo-check.exe and README.txt are in %s, " \
@@ -195,5 +203,11 @@ def app_kept(wine):
             shutil.rmtree(home)
         wine.host_path(SHORTCUT).unlink(missing_ok=True)
         wine.reg("delete", ENTRY, "/f", "/reg:32")
-        wine.reg("delete", RUN, "/v", "Zarvo Launcher", "/f")
+        wine.reg("delete", MACHINE, "/f", "/reg:32")
+        wine.reg("delete", PER_USER, "/f", "/reg:64")
+        wine.reg("delete", RUN, "/v", "Zarvo Launcher", "/f", "/reg:64")
+        wine.reg("delete", USER_RUN, "/v", "Zarvo Launcher", "/f")
+        wine.reg("delete", TEXT_NEW, "/f", "/reg:64")
+        for name in ("SignInCheck", "Roads"):
+            wine.reg("delete", USER, "/v", name, "/f")
         wine.reg("delete", PENDING, "/v", "PendingFileRenameOperations", "/f")

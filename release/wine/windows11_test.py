@@ -220,14 +220,26 @@ def ask(wine, build, *question):
 
 def exported(wine):
     """The start options' key and the classes a test writes, as reg export
-    writes them."""
+    writes them, but for .txt's ShellNew key, Explorer's "New > Text
+    Document", which install adds where Windows' Notepad took it away."""
     files = []
     for key, view in ((KEY, ["/reg:64"]), ("HKCR\\.txt", []),
                       (TEXT_CLASS, []), (NOTEPAD_CLASS, [])):
         target = HELPERS + "\\export-%d.reg" % next(wine.output_numbers)
         returncode, _ = wine.run("reg", "export", key, target, "/y", *view)
-        files.append(wine.host_path(target).read_bytes()
-                     if returncode == 0 else None)
+        if returncode != 0:
+            files.append(None)
+            continue
+        text = wine.host_path(target).read_bytes().decode("utf-16")
+        sections = [section for section in text.split("\r\n\r\n")
+                    if not section.startswith(
+                        "[HKEY_CLASSES_ROOT\\.txt\\ShellNew]")]
+        # A .txt key that holds nothing but that, install made with it.
+        if sections[1:] in (["[HKEY_CLASSES_ROOT\\.txt]", ""],
+                            ["[HKEY_CLASSES_ROOT\\.txt]"]):
+            files.append(None)
+            continue
+        files.append("\r\n\r\n".join(sections))
     return files
 
 

@@ -70,13 +70,22 @@ if not defined can_check (
   set "reason=it can't be checked: zarvo-check.exe and notepad.exe must be beside set-editor.cmd"
   goto refuse
 )
+rem The checker must start at all: where it is no program, cmd's own words
+rem on it are kept off the screen, and its exit code is said.
+"%check%" admin >nul 2>&1
+set "result=%errorlevel%"
+if "%result%"=="0" goto checker_starts
+if "%result%"=="1" goto checker_starts
+set "reason=it can't be checked: zarvo-check.exe ended with exit code %result%"
+goto refuse
+:checker_starts
 if not "%~2"=="" goto with_switches
 rem The checker judges the path as given, and says why it refuses one, on
-rem the error output, where cmd's own words on a checker that won't start
-rem are not shown; cmd makes the path full only then, as it can't make one
-rem of more than 259 characters full. The path comes last: Wine's cmd
-rem expands a % that it brings in once more, with what follows it.
-"%check%" judge "%launcher%" "%~1" 1>&2 2>nul
+rem the error output, as it does for store; cmd makes the path full only
+rem then, as it can't make one of more than 259 characters full. The path
+rem comes last: Wine's cmd expands a % that it brings in once more, with
+rem what follows it.
+"%check%" judge "%launcher%" "%~1"
 set "result=%errorlevel%"
 if "%result%"=="0" goto judged
 if "%result%"=="1" goto refused
