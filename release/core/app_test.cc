@@ -428,6 +428,17 @@ TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
           const std::string context =
               std::string("install over ") + start.name + ", " + failed;
           ExpectOnlyTheFailingError(context);
+          // A step that changes something says its own error.
+          for (const char* change :
+               {"WriteAppValue", "WriteShortcut", "LinkFile", "RenameOver",
+                "MakeFolder", "CopyToNewFile"}) {
+            if (code != 0 && failed.find(change) == 0) {
+              bool said = false;
+              for (const std::string& line : lines.errors)
+                said |= line.find("(Windows error 4321)") != std::string::npos;
+              EXPECT_TRUE(said) << context;
+            }
+          }
           if (code == 0) {
             ExpectInstalled(context,
                             failed.find("SetSignInCheck") == std::string::npos);
@@ -458,6 +469,23 @@ TEST(AppTest, EachStepThatFailsLeavesAllAsItWasOrDone) {
         }
         ExpectUninstalled("uninstall, " + failed);
       });
+}
+
+// Windows restarts, and carries out what was left for it: each file named
+// removed, and a folder where it is empty; what ran then runs no more.
+void Restart() {
+  FakeFileSystem& fake = GetFakeFileSystem();
+  for (const std::wstring& path : fake.at_restart) {
+    if (fake.names.erase(path) != 0 || fake.folders.count(path) == 0)
+      continue;
+    bool empty = true;
+    for (const auto& name : fake.names)
+      empty = empty && name.first.compare(0, path.size() + 1, path + L"\\") != 0;
+    if (empty)
+      fake.folders.erase(path);
+  }
+  fake.at_restart.clear();
+  fake.running.clear();
 }
 
 // Where Installed apps lists the app, its Uninstall runs: the program its
@@ -517,6 +545,12 @@ TEST(AppTest, AKilledRunIsCompletedByTheNext) {
             ExpectInstalled(context);
           else
             ExpectUninstalled(context);
+          // Nothing left for the restart names what the run put there.
+          Restart();
+          if (second == 0)
+            ExpectInstalled(context + ", then a restart");
+          else
+            ExpectUninstalled(context + ", then a restart");
         }
       }
     }
@@ -611,6 +645,280 @@ TEST(AppTest, TheCheckAtSignInFindsWhatChanged) {
     if (c.finding != kAllAsItWas) {
       EXPECT_EQ(c.place, place) << c.name;
     }
+  }
+}
+
+// The orders users take: installed, uninstalled while its window runs (as
+// Installed apps' Uninstall runs it), installed again before Windows
+// restarts, and restarted; or upgraded over what an uninstall left for the
+// restart. The app stays whole, and its Uninstall runs.
+TEST(AppOrderTest, InstalledAgainBeforeARestartStaysWhole) {
+  for (bool older : {false, true}) {
+    const std::string context = older ? "an older release, then this one"
+                                      : "this release, twice";
+    FakeFileSystem& fake = ResetMachine({"", "", ""}, older ? "0.9.0.0" : "");
+    fake.keys[kEntryKey][L"InstallLocation"] = FakeTextData(kHome);
+    if (!older)
+      ASSERT_EQ(0, Install()) << context;
+    fake.running.insert(fake.names[kSetup]);
+    ASSERT_EQ(0, Uninstall()) << context;
+    ExpectUninstalled(context);
+    ASSERT_EQ(0, Install()) << context;
+    ExpectInstalled(context);
+    Restart();
+    ExpectInstalled(context + ", then a restart");
+    EXPECT_EQ(0, UninstallAsInstalledAppsDoes()) << context;
+    ExpectUninstalled(context + ", then Installed apps' Uninstall");
+  }
+}
+
+// A newer release is kept in whatever state a killed run left it, and the
+// run says how to take it out as far as what is there offers.
+TEST(AppTest, ANewerReleaseIsKeptInEveryStateItIsIn) {
+  const struct {
+    const char* name;
+    std::vector<std::wstring> files;  // of the newer release in the home
+    bool entry;
+    std::string way;
+  } cases[] = {
+      {"its window gone, its entry there",
+       {L"zarvo-check.exe", L"notepad.exe"},
+       true,
+       "Remove it in Settings > Apps > Installed apps first."},
+      {"its window there, no entry",
+       {L"zarvo-setup.exe"},
+       false,
+       "Use its own set-up window, C:\\Program Files (x86)\\Zarvo "
+       "Launcher\\zarvo-setup.exe, first."},
+      {"its checker alone",
+       {L"zarvo-check.exe"},
+       false,
+       "Take it out with its own release's uninstall.cmd first."},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem& fake = ResetMachine({"launcher 1.1.0.0", "", ""});
+    fake.folders.insert(kHome);
+    for (const std::wstring& name : c.files)
+      MakeFakeFile(InHome(name), ReleaseFiles("1.1.0.0")[name]);
+    if (c.entry) {
+      fake.keys[kEntryKey][L"DisplayName"] = FakeTextData(L"Zarvo Launcher");
+      fake.keys[kEntryKey][L"DisplayVersion"] = FakeTextData(L"1.1.0.0");
+      fake.keys[kEntryKey][L"InstallLocation"] = FakeTextData(kHome);
+    }
+    const Machine before = Now();
+    EXPECT_EQ(1, Install()) << c.name;
+    EXPECT_EQ(before, Now()) << c.name << ": " << Describe(Now());
+    ASSERT_EQ(1u, lines.errors.size()) << c.name;
+    EXPECT_EQ("install: Zarvo Launcher 1.1.0.0, newer than this release, "
+              "1.0.0.1, is installed in C:\\Program Files (x86)\\Zarvo "
+              "Launcher: this release does not replace it. " +
+                  c.way + " Nothing was changed.",
+              lines.errors[0])
+        << c.name;
+  }
+}
+
+// Another program's shortcut, entry or value of the app's names: an install
+// that would need to replace one refuses, changing nothing; one that fails
+// later leaves each as it was; uninstall, where the app was never
+// installed, leaves them all and says nothing of a removal.
+TEST(AppTest, AnotherProgramsThingsOfTheSameNameAreLeftExactly) {
+  const std::string kOtherShortcut = FakeShortcutBytes(
+      L"C:\\Other\\other.exe", L"", L"C:\\Other", L"Another program");
+  const auto others = [&](FakeFileSystem& fake, bool shortcut, bool entry) {
+    if (shortcut)
+      MakeFakeFile(kShortcut, kOtherShortcut);
+    if (entry) {
+      fake.keys[kEntryKey][L"DisplayName"] = FakeTextData(L"Other App");
+      fake.keys[kEntryKey][L"InstallLocation"] = FakeTextData(L"C:\\Other");
+      fake.keys[kEntryKey][L"UninstallString"] =
+          FakeTextData(L"C:\\Other\\uninstall.exe");
+    }
+    fake.keys[kMachineRunKey][L"Zarvo Launcher"] =
+        FakeTextData(L"C:\\Other\\other.exe /run");
+  };
+  // A refusal, for the shortcut and for the entry.
+  for (bool shortcut : {true, false}) {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    others(fake, shortcut, !shortcut);
+    const Machine before = Now();
+    EXPECT_EQ(1, Install()) << shortcut;
+    EXPECT_EQ(before, Now()) << shortcut << ": " << Describe(Now());
+    ASSERT_EQ(1u, lines.errors.size()) << shortcut;
+    EXPECT_NE(std::string::npos,
+              lines.errors[0].find(shortcut ? "is another program's shortcut"
+                                            : "is another program's entry"))
+        << lines.errors[0];
+  }
+  // Its Run value alone: installed without the check at sign-in, which is
+  // said; with a place that fails, all as it was.
+  {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    others(fake, false, false);
+    const Machine before = Now();
+    fake.unwritable_folders.insert(kFolders[2]);
+    EXPECT_EQ(1, Install());
+    EXPECT_EQ(before, Now()) << Describe(Now());
+    fake.unwritable_folders.clear();
+    ResetLineRecord();
+    EXPECT_EQ(0, Install());
+    EXPECT_EQ(L"C:\\Other\\other.exe /run", SignIn());
+    bool said = false;
+    for (const std::string& line : lines.output)
+      said |= line.find("The check at sign-in is not set: another "
+                        "program's value") != std::string::npos;
+    EXPECT_TRUE(said);
+    ResetLineRecord();
+    EXPECT_EQ(0, Uninstall());
+    EXPECT_EQ(L"C:\\Other\\other.exe /run", SignIn());
+  }
+  // uninstall.cmd where the app was never installed.
+  {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    others(fake, true, true);
+    const Machine before = Now();
+    EXPECT_EQ(0, Uninstall());
+    EXPECT_EQ(before, Now()) << Describe(Now());
+    for (const std::string& line : lines.output)
+      EXPECT_EQ(std::string::npos, line.find("Zarvo Launcher is removed"))
+          << line;
+  }
+}
+
+// What a user or a tool changed of the app's entry and shortcut is put
+// right by the next install.
+TEST(AppTest, ADamagedEntryOrShortcutIsRewritten) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  ASSERT_EQ(0, Install());
+  fake.keys[kEntryKey][L"UninstallString"] = FakeTextData(L"C:\\elsewhere.exe");
+  fake.keys[kEntryKey].erase(L"QuietUninstallString");
+  fake.keys[kEntryKey][L"DisplayVersion"] = FakeTextData(L"0.1.0.0");
+  fake.names.erase(kShortcut);
+  MakeFakeFile(kShortcut,
+               FakeShortcutBytes(kSetup, L"/uninstall /quiet", kHome,
+                                 L"Sets up Zarvo Launcher: the editor, "
+                                 L"Notepad's places, and what else takes "
+                                 L"their starts."));
+  ResetLineRecord();
+  EXPECT_EQ(0, Install());
+  ExpectInstalled("damaged");
+  EXPECT_EQ(L"\"" + kSetup + L"\" /uninstall", Entry()[L"UninstallString"]);
+  EXPECT_EQ(FakeShortcutBytes(kSetup, L"", kHome,
+                              L"Sets up Zarvo Launcher: the editor, "
+                              L"Notepad's places, and what else takes their "
+                              L"starts."),
+            FakeFileBytes(kShortcut));
+  EXPECT_EQ(Lines{}, lines.errors);
+}
+
+// The check at sign-in reads what it wrote, whether the roads are four
+// letters (64-bit Windows, three places) or three (32-bit Windows, two);
+// silent where nothing changed, and a road that comes back after it was
+// gone is reported.
+TEST(AppTest, TheCheckAtSignInReadsWhatItWroteAndSeesARoadComeBack) {
+  for (int count : {kMostPlaces, kMostPlaces - 1}) {
+    ResetMachine({"", "", ""});
+    FakeRegistry& registry = GetFakeRegistry();
+    registry.key_exists = true;
+    registry.values[L"AppExecutionAliasRedirect"] = FakeNumber(1);
+    registry.alias = kAliasOn;
+    const InstallAsked asked = {kLauncher, g_places, count, kScriptFace,
+                                true, NULL};
+    ASSERT_EQ(kAppDone, InstallApp(asked, NULL));
+    EXPECT_EQ(std::wstring(count, L'A') + L"F",
+              FakeValueText(kUserKey, L"Roads"));
+    const std::wstring home_launcher = InHome(L"notepad.exe");
+    int place = 0;
+    EXPECT_EQ(kAllAsItWas, CheckAtSignIn(home_launcher.c_str(), g_places,
+                                         count, &place))
+        << count;
+    // The alias turned off, as README.txt's steps say: seen so at the next
+    // sign-in, and kept.
+    registry.alias = kAliasOff;
+    EXPECT_EQ(kAllAsItWas, CheckAtSignIn(home_launcher.c_str(), g_places,
+                                         count, &place));
+    EXPECT_TRUE(KeepRoadsSeen(home_launcher.c_str(), g_places, count));
+    // And on again, as the Store's updates turn it on.
+    registry.alias = kAliasOn;
+    EXPECT_EQ(kRoadAppeared, CheckAtSignIn(home_launcher.c_str(), g_places,
+                                           count, &place))
+        << count;
+    EXPECT_EQ(0, place);
+  }
+}
+
+// Every user: the editor of the user who put the launcher in place is the
+// machine's default, which each user who set none gets once at sign-in; a
+// value a user set stays theirs; an editor gone since is handed to no one.
+// The check at sign-in runs as each user chose, or as the machine's
+// default says. Uninstall takes the machine's records away.
+TEST(EveryUserTest, EachUserGetsTheDefaultEditorAndKeepsTheirOwn) {
+  FakeFileSystem& fake = ResetMachine({"", "", ""});
+  FakeEditorSetting& setting = ResetFakeEditorSetting();
+  setting.paths[L"C:\\Tools\\ed.exe"] = kPathFile;
+  setting.programs[L"C:\\Tools\\ed.exe"] = kAnotherProgram;
+  const wchar_t kEditor[] = L"C:\\Tools\\ed.exe";
+  const InstallAsked asked = {kLauncher, g_places, kMostPlaces, kScriptFace,
+                              false, kEditor};
+  ASSERT_EQ(kAppDone, InstallApp(asked, NULL));
+  EXPECT_EQ(kEditor, FakeValueText(kMachineKey, L"DefaultEditor"));
+  EXPECT_EQ(L"\"" + kSetup + L"\" /peruser",
+            FakeValueText(kPerUserKey, L"StubPath"));
+  const std::wstring launcher = InHome(L"notepad.exe");
+  // A user who set none.
+  EXPECT_TRUE(SetUpThisUser(launcher.c_str()));
+  EXPECT_EQ(kEditor, setting.stored_text);
+  // One who set their own.
+  setting.text = L"C:\\Mine\\mine.exe";
+  setting.stored_text.clear();
+  EXPECT_FALSE(SetUpThisUser(launcher.c_str()));
+  EXPECT_EQ(L"", setting.stored_text);
+  // The editor gone since: handed to no one.
+  setting.read = kSettingMissing;
+  setting.paths.clear();
+  EXPECT_FALSE(SetUpThisUser(launcher.c_str()));
+  EXPECT_EQ(L"", setting.stored_text);
+  // The machine's default for the check at sign-in, off here, and a user's
+  // own choice over it.
+  EXPECT_FALSE(SignInCheckWanted());
+  EXPECT_EQ(kNoError, ChooseSignInCheck(true));
+  EXPECT_TRUE(SignInCheckWanted());
+  ResetLineRecord();
+  EXPECT_EQ(0, Uninstall());
+  ExpectUninstalled("every user");
+  EXPECT_EQ(0u, fake.keys.count(kMachineKey));
+  EXPECT_EQ(0u, fake.keys.count(kPerUserKey));
+}
+
+// "New > Text Document": added where .txt has no ShellNew, an empty new
+// file named by notepad.exe's string 470, and taken out by Take out alone;
+// one that was there is left, and so is the added one where Windows'
+// Notepad is back in a place, whose entry it then is.
+TEST(AppTest, NewTextDocumentIsAddedWhereMissingAndTakenOutAlone) {
+  const std::wstring kItemName = L"@%SystemRoot%\\system32\\notepad.exe,-470";
+  {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    ASSERT_EQ(0, Install());
+    EXPECT_EQ(L"", FakeValueText(kTextNewKey, L"NullFile"));
+    EXPECT_EQ(kItemName, FakeValueText(kTextNewKey, L"ItemName"));
+    EXPECT_EQ(kRegExpandText, fake.keys[kTextNewKey][L"ItemName"].type);
+    EXPECT_EQ(0, Uninstall());
+    EXPECT_EQ(0u, fake.keys.count(kTextNewKey));
+  }
+  {
+    ResetMachine({"", "", ""});
+    GetFakeRegistry().text_new = true;
+    ASSERT_EQ(0, Install());
+    EXPECT_FALSE(FakeAppKeyHasValues(kTextNewKey));
+    EXPECT_EQ(L"(none)", FakeValueText(kMachineKey, L"TextDocument"));
+  }
+  {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    ASSERT_EQ(0, Install());
+    fake.names.erase(g_places[1].path);
+    MakeFakeFile(g_places[1].path, kNotepad);
+    EXPECT_EQ(0, Uninstall());
+    EXPECT_EQ(kItemName, FakeValueText(kTextNewKey, L"ItemName"));
   }
 }
 
