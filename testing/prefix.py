@@ -172,17 +172,18 @@ class Wine(Processes, Registry, Boxes):
         shutil.copyfile(host_file, target)
 
     def start_exactly(self, program, command_line, show_state=SW_SHOWNORMAL,
-                      errors_apart=False, environment={}, preexec_fn=None):
+                      errors_apart=False, environment={}, preexec_fn=None,
+                      starter=HELPERS + "\\starter.exe"):
         """Starts |program| with exactly |command_line| through starter.exe,
-        |preexec_fn| run in the starter's process first; returns the
-        starter, whose output ends with the program's exit code, and whose
-        error output the program's goes to."""
+        or a copy of it at |starter|, |preexec_fn| run in the starter's
+        process first; returns the starter, whose output ends with the
+        program's exit code, and whose error output the program's goes
+        to."""
         # A file of its own for each start, so that no start reads another's.
         command_file = HELPERS + "\\command-line-%d.txt" % next(
             self.output_numbers)
         self.host_path(command_file).write_bytes(command_line.encode("utf-8"))
-        return self.start(HELPERS + "\\starter.exe", program,
-                          str(show_state), command_file,
+        return self.start(starter, program, str(show_state), command_file,
                           errors_apart=errors_apart,
                           environment=environment, preexec_fn=preexec_fn)
 

@@ -84,6 +84,12 @@
 //     0  this program runs with administrator rights
 //     1  it doesn't
 //
+//   zarvo-check.exe explorer
+//     for a script that runs it, whether Explorer started the script (a
+//     double-click, a drop), whose window then closes at its end unread:
+//     0  it did: the script waits for a key before it ends
+//     1  another program started it: the script never waits
+//
 //   Notepad's places and FILE mean what they mean to a 64-bit program:
 //   System32 is the real one, whatever the caller's own view of it. A path
 //   in the value, or PATH, means what it means to the launcher of the
@@ -106,6 +112,7 @@
 #include "release/core/line.h"
 #include "release/core/places.h"
 #include "release/core/road_words.h"
+#include "release/core/started_by.h"
 #include "release/core/wide.h"
 
 namespace {
@@ -201,6 +208,8 @@ int Check(int argc, wchar_t** argv) {
   }
   if (argc == 2 && EqualWide(argv[1], L"admin"))
     return RunsAsAdministrator() ? 0 : 1;
+  if (argc == 2 && EqualWide(argv[1], L"explorer"))
+    return ThisScriptStartedByExplorer() ? 0 : 1;
   if (argc == 3 && EqualWide(argv[1], L"describe")) {
     SayEditorSetting(argv[2],
                      "Set it with: set-editor.cmd "

@@ -14,7 +14,7 @@ import pytest
 
 from release.wine.unpacked import CMD, CMD32, FOLDER, HOME_LINE, INSTALL, \
     PAUSE, SET_EDITOR, UNINSTALL, abandon_lock, finish_in_cmd, hold, \
-    older_launcher, run_in_cmd, start_in_cmd
+    older_launcher, run_in_cmd, start_as_explorer, start_in_cmd
 from testing.launcher_facts import HELPERS, SW_SHOWNORMAL
 from testing.places import PLACES, fill, holding
 from testing.prefix import RECORDER, WINE32, WINE64, needs_32_bit
@@ -193,14 +193,31 @@ def test_uninstall_names_a_launcher_it_cannot_remove_and_changes_nothing(
 
 def test_started_from_explorer_it_waits_to_be_read(
         wine, launcher_bytes, places):
-    # Explorer's command line for a double-click. The window is then kept
-    # open until a key is pressed, here the end of the input.
+    # Explorer's command line for a double-click, from Explorer. The window
+    # is then kept open until a key is pressed, here the end of the input.
     fill(wine, everywhere(None))
-    starter = wine.start_exactly(CMD, '%s /c ""%s""' % (CMD, INSTALL))
+    starter = start_as_explorer(wine, '%s /c ""%s" "' % (CMD, INSTALL))
     assert starter.wait(timeout=60) == 0
     output = starter.output.read_text(errors="replace")
     assert output.startswith("Zarvo Launcher is in Notepad's places:"), output
     assert any(text in output for text in PAUSE), output
+
+
+@pytest.mark.parametrize("line", [
+    pytest.param('%s /c "cd /d "%s" & install.cmd"', id="cmd /c install.cmd"),
+    pytest.param('%s /c ""%s\\install.cmd""', id="its whole path"),
+    pytest.param('%s /c ""%s\\install.cmd" "', id="Explorer's command line"),
+])
+def test_run_by_another_program_it_never_waits_for_a_key(
+        wine, launcher_bytes, places, line):
+    # As a deployment tool runs it, with no one at the keyboard: only
+    # Explorer's command line keeps the window open.
+    fill(wine, everywhere(None))
+    starter = wine.start_exactly(CMD, line % (CMD, FOLDER))
+    assert starter.wait(timeout=60) == 0
+    output = starter.output.read_text(errors="replace")
+    assert output.startswith("Zarvo Launcher is in Notepad's places:"), output
+    assert not any(text in output for text in PAUSE), output
 
 
 @needs_32_bit

@@ -10,7 +10,7 @@ break careless batch files.
 import pytest
 
 from release.wine.unpacked import CMD, CMD32, FOLDER, PAUSE, SET_EDITOR, \
-    hold, older_launcher, run_in_cmd
+    hold, older_launcher, run_in_cmd, start_as_explorer
 from testing.launcher_facts import HELPERS, LAUNCHER, SW_SHOWNORMAL
 from testing.places import PLACES, fill
 from testing.prefix import RECORDER, needs_32_bit
@@ -254,7 +254,7 @@ def test_a_program_dropped_onto_it_in_explorer(wine, unpacked):
     # a key is pressed, here the end of the input, so that it can be read.
     wine.configure(OLD_VALUE)
     line = '%s /c ""%s" "%s""' % (CMD, SET_EDITOR, EDITOR)
-    starter = wine.start_exactly(CMD, line)
+    starter = start_as_explorer(wine, line)
     assert starter.wait(timeout=SLOW_START) == 0
     output = starter.output.read_text(errors="replace")
     assert output.startswith(

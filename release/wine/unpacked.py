@@ -96,6 +96,19 @@ def release_program(name, subsystem):
                 for entry in pe.DIRECTORY_ENTRY_IMPORT}
 
 
+# A starter named as Explorer, which starts a script that is double-clicked
+# or has a file dropped onto it: its cmd.exe, and the cmd's window.
+EXPLORER = HELPERS + "\\Explorer\\explorer.exe"
+
+
+def start_as_explorer(wine, line):
+    """Starts |line|, a cmd.exe command line, as Explorer starts a script;
+    gives the starter, whose output ends with cmd's exit code."""
+    if not wine.host_path(EXPLORER).exists():
+        wine.copy(wine.host_path(HELPERS + "\\starter.exe"), EXPLORER)
+    return wine.start_exactly(CMD, line, starter=EXPLORER)
+
+
 def run_in_cmd(wine, line, cmd=CMD):
     """Runs |line| in cmd as if typed at its prompt; returns cmd's exit code,
     its output lines and its error output's lines. The input is empty, so a

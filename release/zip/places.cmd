@@ -32,16 +32,14 @@ exit /b 1
 :named
 
 rem Started from Explorer, by a double-click, cmd closes the window at the
-rem end: keep it open until it has been read.
+rem end: keep it open until it has been read. Another program that runs it
+rem (cmd /c install.cmd, a deployment tool) never has it wait: the checker
+rem tells which started it. The run that such a window starts again with
+rem administrator rights waits too.
 set "keep_open="
-setlocal EnableDelayedExpansion
-set "started_by=!cmdcmdline!"
-if /i not "!started_by:%~nx0=!"=="!started_by!" (
-  endlocal
-  set "keep_open=1"
-) else (
-  endlocal
-)
+if "%~1"=="/elevated" set "keep_open=1"
+if exist "%check%" "%check%" explorer >nul 2>&1
+if exist "%check%" if not errorlevel 1 set "keep_open=1"
 
 if exist "%check%" goto found
 echo %name%: zarvo-check.exe must be beside %name%.cmd, as it is in the release's zip. Nothing was changed.>&2
@@ -74,3 +72,4 @@ set "code=1"
 :end
 if defined keep_open pause
 exit /b %code%
+

@@ -41,16 +41,12 @@ set "can_check="
 if exist "%check%" if exist "%launcher%" set "can_check=1"
 
 rem Started from Explorer, by a double-click or a drop, cmd closes the
-rem window at the end: keep it open until it has been read.
+rem window at the end: keep it open until it has been read. Another program
+rem that runs it (cmd /c set-editor.cmd, a deployment tool) never has it
+rem wait: the checker tells which started it.
 set "keep_open="
-setlocal EnableDelayedExpansion
-set "started_by=!cmdcmdline!"
-if /i not "!started_by:%~nx0=!"=="!started_by!" (
-  endlocal
-  set "keep_open=1"
-) else (
-  endlocal
-)
+if exist "%check%" "%check%" explorer >nul 2>&1
+if exist "%check%" if not errorlevel 1 set "keep_open=1"
 
 if "%~1"=="" goto show
 rem A path with blanks and no quotes reaches here as several arguments.
@@ -192,3 +188,4 @@ exit /b 0
 :end
 if defined keep_open pause
 exit /b %code%
+
