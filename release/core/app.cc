@@ -846,13 +846,21 @@ bool InstalledVersion(AppRun* run, unsigned long long* installed) {
   return true;
 }
 
+// The version of the release being installed, as its set-up window's
+// version block carries it, which this program's own is built from.
+unsigned long long ReleaseVersion(const AppRun& run) {
+  unsigned long long version = 0;
+  return ReadFileVersion(SourceOf(run, kSetupFile), &version) ? version
+                                                               : ThisVersion();
+}
+
 // Refuses a release older than the one installed, and says how to replace
 // that one, as far as what is there offers a way.
 bool JudgeVersions(AppRun* run) {
   unsigned long long installed = 0;
   if (!InstalledVersion(run, &installed))
     return false;
-  const unsigned long long this_one = ThisVersion();
+  const unsigned long long this_one = ReleaseVersion(*run);
   if (installed <= this_one)
     return true;
   BeginErrorLine();
@@ -961,7 +969,7 @@ bool WriteEntry(AppRun* run) {
   length = 0;
   AppendWithin(quiet, size, &length, uninstall);
   AppendWithin(quiet, size, &length, L" /quiet");
-  FormVersion(ThisVersion(), version);
+  FormVersion(ReleaseVersion(*run), version);
   // What the files take, in KiB, as Windows shows it.
   unsigned long long bytes = 0;
   for (int i = 0; i < kHomeFileCount; ++i) {

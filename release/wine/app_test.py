@@ -8,205 +8,20 @@ the check at sign-in quiet where all is as it was, else opening the window
 on what changed."""
 
 import shutil
-import struct
 
-import pefile
 import pytest
 
-from release.wine.unpacked import ENTRY, FOLDER, HOME, HOME_LINE, INSTALL, \
-    MACHINE, PENDING, PER_USER, RUN, SHORTCUT, USER, hold, run_in_cmd
+from release.wine.installed import DOWNLOAD, FILES, FREE, OK, QUIET, SETUP, \
+    SIGN_IN_COMMAND, YES, box, expect_installed, expect_removed, \
+    put_release_of, reg_value, run_value, sign_in_default, uninstall_quietly
+from release.wine.unpacked import FOLDER, HOME, HOME_LINE, INSTALL, USER, \
+    hold, run_in_cmd
 from release.wine.window import ALIAS, CLOSE, DETAILS, PLACES_ROW, \
     ROW_BUTTON, ROW_TEXT, SIGN_IN, TITLE
 from release.wine.windows11 import KEY, alias, write_as_windows_11
 from testing.places import PLACES, fill, holding
 from testing.prefix import RECORDER
-from testing.wait import SLOW_START, wait_until
-
-FILES = ("zarvo-setup.exe", "zarvo-check.exe", "notepad.exe", "README.txt")
-PROGRAMS = FILES[:3]
-# A download of the release, which the user removes once it is installed.
-DOWNLOAD = "C:\\users\\Public\\Downloads\\Zarvo Launcher 1.0 (x86) & co"
-SETUP = HOME + "\\zarvo-setup.exe"
-SIGN_IN_COMMAND = '"%s" /signin' % SETUP
-QUIET = '"%s" /uninstall /quiet' % SETUP
-# The box that asks, and the one that says what was done: a message box's
-# text is its static control of this id.
-BOX_TEXT, YES, OK = 65535, 6, 1
-FREE = {place: None for place in PLACES}
-
-
-def entry(wine):
-    """The entry's values in Installed apps, by name, as reg prints them,
-    or None where there is no entry."""
-    returncode, output = wine.run("reg", "query", ENTRY, "/reg:32")
-    if returncode != 0:
-        return None
-    values = {}
-    for line in output.splitlines():
-        fields = line.strip().split("    ")
-        if len(fields) == 3:
-            values[fields[0]] = fields[2]
-        elif len(fields) == 2 and fields[1].startswith("REG_"):
-            values[fields[0]] = ""
-    return values
-
-
-def listed(wine):
-    """What Wine's uninstaller lists, a line each."""
-    returncode, output = wine.run("uninstaller", "--list")
-    assert returncode == 0, output
-    return output.splitlines()
-
-
-def reg_value(wine, key, name, *view):
-    """|key|'s value |name| as reg prints it, or None where it is missing."""
-    returncode, output = wine.run("reg", "query", key, "/v", name, *view)
-    if returncode != 0:
-        return None
-    return output.strip().splitlines()[-1].split("    ")[-1]
-
-
-def run_value(wine):
-    """The command of the check at sign-in, or None."""
-    return reg_value(wine, RUN, "Zarvo Launcher", "/reg:64")
-
-
-def sign_in_default(wine):
-    """Whether the check at sign-in runs for users who did not choose, as
-    the machine's default says: "0x1", "0x0", or None."""
-    return reg_value(wine, MACHINE, "SignInCheck", "/reg:32")
-
-
-def shortcut(wine):
-    """Where the Start menu's shortcut leads, its description and its
-    working folder, read from the .lnk file's own fields; None where there
-    is none."""
-    host = wine.host_path(SHORTCUT)
-    if not host.exists():
-        return None
-    data = host.read_bytes()
-    flags = struct.unpack_from("<I", data, 0x14)[0]
-    at = 0x4C
-    if flags & 0x1:  # the target as an item list, skipped
-        at += 2 + struct.unpack_from("<H", data, at)[0]
-    target = None
-    if flags & 0x2:  # the target's path on its volume
-        size, _, _, _, path_at = struct.unpack_from("<5I", data, at)
-        end = data.index(b"\0", at + path_at)
-        target = data[at + path_at:end].decode("latin-1")
-        at += size
-    strings = {}
-    for bit, name in ((0x4, "description"), (0x8, "relative"),
-                      (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
-        if flags & bit:
-            count = struct.unpack_from("<H", data, at)[0]
-            strings[name] = data[at + 2:at + 2 + 2 * count].decode(
-                "utf-16-le").rstrip("\0")
-            at += 2 + 2 * count
-    return target, strings.get("description"), strings.get("folder")
-
-
-def pending(wine):
-    """What Windows removes when it next starts, a path each."""
-    returncode, output = wine.run("reg", "query", PENDING, "/v",
-                                  "PendingFileRenameOperations")
-    if returncode != 0:
-        return []
-    value = output.strip().splitlines()[-1].split("    ")[-1]
-    names = value.split("\\0")
-    # Each pair: the file, and "" for where it goes: nowhere.
-    return [name[len("\\??\\"):] for name in names[0::2] if name]
-
-
-def home_files(wine):
-    home = wine.host_path(HOME)
-    return sorted(path.name for path in home.iterdir()) \
-        if home.exists() else None
-
-
-def release_bytes(wine, folder=FOLDER):
-    return {name: wine.host_path(folder + "\\" + name).read_bytes()
-            for name in FILES}
-
-
-def expect_installed(wine, launcher, sign_in=True):
-    """Checks that the release is installed as an app: its files in its
-    home, the launcher in every place, its entry listed, its shortcut, and
-    the check at sign-in where |sign_in|."""
-    assert {name: wine.host_path(HOME + "\\" + name).read_bytes()
-            for name in FILES} == release_bytes(wine)
-    assert holding(wine) == {place: launcher for place in PLACES}
-    values = entry(wine)
-    assert values is not None
-    for name, value in {
-            "DisplayName": "Zarvo Launcher",
-            "DisplayVersion": "1.0.0.1",
-            "Publisher": "Zarvo Project",
-            "DisplayIcon": SETUP + ",0",
-            "InstallLocation": HOME,
-            "UninstallString": '"%s" /uninstall' % SETUP,
-            "QuietUninstallString": QUIET,
-            "ModifyPath": '"%s"' % SETUP,
-            "NoRepair": "0x1"}.items():
-        assert values.get(name) == value, (name, values)
-    size = sum(len(data) for data in release_bytes(wine).values())
-    assert values["EstimatedSize"] == hex((size + 1023) // 1024)
-    assert "Zarvo Launcher|||Zarvo Launcher" in listed(wine)
-    assert shortcut(wine) == (
-        SETUP, "Sets up Zarvo Launcher: the editor, Notepad's places, and "
-        "what else takes their starts.", HOME)
-    assert run_value(wine) == SIGN_IN_COMMAND
-    assert sign_in_default(wine) == ("0x1" if sign_in else "0x0")
-    assert reg_value(wine, PER_USER, "StubPath", "/reg:64") == \
-        '"%s" /peruser' % SETUP
-
-
-def expect_removed(wine, kept):
-    """Checks that nothing of the release is left but what Windows removes
-    when it next starts: the places hold what they held before (|kept|),
-    no entry, shortcut or check at sign-in; then restarts Wine's Windows,
-    after which the home is gone."""
-    assert holding(wine) == kept
-    assert entry(wine) is None
-    assert "Zarvo Launcher|||Zarvo Launcher" not in listed(wine)
-    assert shortcut(wine) is None
-    assert run_value(wine) is None
-    for key, view in ((MACHINE, "/reg:32"), (PER_USER, "/reg:64")):
-        assert wine.run("reg", "query", key, view)[0] != 0, key
-    left = [HOME + "\\" + name for name in home_files(wine) or []]
-    assert set(left) <= set(pending(wine)), (left, pending(wine))
-    returncode, output = wine.run("wineboot", "-r", timeout=120)
-    assert returncode == 0, output
-    assert home_files(wine) is None
-
-
-def uninstall_quietly(wine):
-    """Runs the entry's QuietUninstallString as a package manager runs it:
-    exactly that command line, no window, waiting for its end; gives its
-    exit code. What it says is on its output, and why it stops on the error
-    output."""
-    starter = wine.start_exactly(SETUP, entry(wine)["QuietUninstallString"],
-                                 errors_apart=True)
-    returncode = starter.wait(timeout=SLOW_START)
-    output = starter.output.read_text(errors="replace").splitlines()
-    errors = starter.errors.read_text(errors="replace").splitlines()
-    assert output[-1] == "exit code %d" % returncode, output
-    assert (errors != []) == (returncode != 0), (output, errors)
-    return returncode
-
-
-def box(shown, starting):
-    """Waits for a message box on |shown|'s desktop whose text begins so;
-    gives its text."""
-    texts = []
-
-    def found():
-        controls = shown.controls()
-        texts.append(controls[BOX_TEXT].text if BOX_TEXT in controls else "")
-        return texts[-1].startswith(starting)
-    assert wait_until(found), texts[-1]
-    return texts[-1]
-
+from testing.wait import wait_until
 
 def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
         wine, window, launcher_bytes):
@@ -294,28 +109,6 @@ def test_quiet_uninstall_says_by_its_exit_code_and_keeps_the_entry_till_done(
 
     assert uninstall_quietly(wine) == 0
     expect_removed(wine, FREE)
-
-def with_version(data, version):
-    """The program |data| with its version block saying |version|, four
-    numbers."""
-    pe = pefile.PE(data=data)
-    most = version[0] << 16 | version[1]
-    least = version[2] << 16 | version[3]
-    for fixed in pe.VS_FIXEDFILEINFO:
-        fixed.FileVersionMS = fixed.ProductVersionMS = most
-        fixed.FileVersionLS = fixed.ProductVersionLS = least
-    return bytes(pe.write())
-
-
-def put_release_of(wine, version):
-    """Rewrites the installed release's programs as those of |version|."""
-    for name in PROGRAMS:
-        host = wine.host_path(HOME + "\\" + name)
-        host.write_bytes(with_version(host.read_bytes(), version))
-    for path in PLACES.values():
-        wine.host_path(path).write_bytes(
-            wine.host_path(HOME + "\\notepad.exe").read_bytes())
-
 
 def test_an_older_release_is_replaced_and_a_newer_one_kept(
         wine, places, launcher_bytes):

@@ -12,6 +12,12 @@
 //   seam_asker.exe copy FROM TO    CopyToNewFile
 //   seam_asker.exe stored          ZarvoPath's type and size in bytes, as
 //                                  stored: "type T size N", or "failed E"
+//   seam_asker.exe shortcut PATH TARGET
+//                                  WriteShortcut: a shortcut file PATH that
+//                                  leads to TARGET, as another program's
+//   seam_asker.exe indirect TEXT   what SHLoadIndirectString makes of TEXT,
+//                                  "@FILE,-ID", as Explorer's New menu
+//                                  reads its names: the text, or "failed"
 //
 // Ends with 0, or with 1 when it knows no such question.
 
@@ -20,8 +26,11 @@
 #include <wchar.h>
 #include <windows.h>
 
+#include <shlwapi.h>
+
 #include "release/core/editor_words.h"
 #include "release/core/files.h"
+#include "release/core/installed.h"
 #include "release/core/roads.h"
 
 namespace {
@@ -113,6 +122,24 @@ int wmain(int argc, wchar_t** argv) {
       printf("type %lu size %lu\n", type, size);
     else
       printf("failed %ld\n", read);
+  } else if (argc == 4 && wcscmp(argv[1], L"shortcut") == 0) {
+    Shortcut shortcut = {};
+    wcsncpy(shortcut.target, argv[3], kHomePathSize - 1);
+    wcscpy(shortcut.description, L"Another program");
+    FileId id;
+    FileErrorCode error = WriteShortcut(argv[2], shortcut, &id);
+    if (error == kNoError)
+      printf("made\n");
+    else
+      PrintError(error);
+  } else if (argc == 3 && wcscmp(argv[1], L"indirect") == 0) {
+    wchar_t text[1024];
+    if (SHLoadIndirectString(argv[2], text, 1024, NULL) == S_OK) {
+      Print(text);
+      printf("\n");
+    } else {
+      printf("failed\n");
+    }
   } else {
     fprintf(stderr, "no such question\n");
     return 1;
