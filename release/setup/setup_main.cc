@@ -1509,8 +1509,14 @@ int QuietInstall(int argc, wchar_t** argv) {
     const char* refusal =
         JudgeEditorValue(argv[4], L"", g_launcher, full, editor);
     if (refusal != NULL) {
-      SayEditorRefusal("zarvo-setup: ", full[0] != L'\0' ? full : argv[4],
-                       refusal);
+      BeginErrorLine();
+      AppendText("zarvo-setup: ");
+      AppendPath(full[0] != L'\0' ? full : argv[4]);
+      AppendText(": ");
+      AppendText(refusal);
+      AppendText(", so it is no editor for users who set none. Nothing was "
+                 "changed.");
+      EndLine();
       return kAppRefused;
     }
   }

@@ -51,11 +51,13 @@ def listed(wine):
 
 
 def reg_value(wine, key, name, *view):
-    """|key|'s value |name| as reg prints it, or None where it is missing."""
+    """|key|'s value |name| as reg prints it, "" for an empty text, or None
+    where it is missing."""
     returncode, output = wine.run("reg", "query", key, "/v", name, *view)
     if returncode != 0:
         return None
-    return output.strip().splitlines()[-1].split("    ")[-1]
+    fields = output.strip().splitlines()[-1].strip().split("    ")
+    return fields[2] if len(fields) == 3 else ""
 
 
 def run_value(wine):
