@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev hyperfine                             # benchmarks
   g++-mingw-w64-i686 g++-mingw-w64-x86-64                # Windows builds
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  python3 python3-pytest python3-pytest-xdist           # icon, Windows checks
+  python3 python3-pytest python3-pytest-xdist python3-yaml  # icon, checks
   python3-pefile
   python3-unicorn python3-capstone                       # runs the 32-bit exe
   wine wine64 xvfb xauth xdotool imagemagick             # runs under Wine

@@ -1,9 +1,12 @@
 """Packs the release: zarvo-launcher-VERSION.zip with the 32-bit programs
 zarvo-setup.exe, notepad.exe and zarvo-check.exe, README.txt, the scripts
 set-editor.cmd, install.cmd and uninstall.cmd, and SHA256SUMS; and its own
-checksum beside it.
+checksum beside it. Given the address the zip is downloaded from, it writes
+the winget manifest of that download beside it too, in
+winget/Zarvo.ZarvoLauncher/VERSION: the version, the installer and the
+default locale, as winget-pkgs takes them.
 
-Usage: package.py BUILD_DIRECTORY OUTPUT_DIRECTORY
+Usage: package.py BUILD_DIRECTORY OUTPUT_DIRECTORY [--url ADDRESS]
 (the programs are taken from BUILD_DIRECTORY, as the i686 build leaves them)
 
 The version is the version blocks', from resources/product.h. The zip is
@@ -82,10 +85,88 @@ def package(built, output):
     return zip_path, checksum
 
 
+PACKAGE = "Zarvo.ZarvoLauncher"
+MANIFEST_VERSION = "1.6.0"
+SCHEMA = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.%s" \
+    ".schema.json\n"
+
+# What zarvo-setup.exe /install /quiet ends with, as winget names it (its
+# ReturnResponse); 0 is done.
+RETURN_CODES = [(1, "custom"),           # refused: nothing changed
+                (2, "downgrade"),        # a newer release is installed
+                (3, "installInProgress"),
+                (4, "contactSupport"),   # a step failed, all put back
+                (5, "contactSupport"),   # a step failed, not all put back
+                (9, "invalidParameter")]
+
+
+def manifests(version, url, sha256):
+    """The three files of the winget manifest of the zip at |url| whose
+    SHA-256 is |sha256|: {file name: text}."""
+    head = "PackageIdentifier: %s\nPackageVersion: %s\n" % (PACKAGE, version)
+    tail = "ManifestVersion: %s\n" % MANIFEST_VERSION
+    codes = "".join("- InstallerReturnCode: %d\n  ReturnResponse: %s\n"
+                    % code for code in RETURN_CODES)
+    return {
+        PACKAGE + ".yaml":
+            SCHEMA % ("version", MANIFEST_VERSION) + head +
+            "DefaultLocale: en-US\nManifestType: version\n" + tail,
+        PACKAGE + ".installer.yaml":
+            SCHEMA % ("installer", MANIFEST_VERSION) + head +
+            "InstallerType: zip\n"
+            "NestedInstallerType: exe\n"
+            "NestedInstallerFiles:\n"
+            "- RelativeFilePath: zarvo-setup.exe\n"
+            "InstallerSwitches:\n"
+            "  Silent: /install /quiet\n"
+            "  SilentWithProgress: /install /quiet\n"
+            "Scope: machine\n"
+            "ElevationRequirement: elevationRequired\n"
+            "UpgradeBehavior: install\n"
+            "ExpectedReturnCodes:\n" + codes +
+            "AppsAndFeaturesEntries:\n"
+            "- DisplayName: Zarvo Launcher\n"
+            "  Publisher: Zarvo Project\n"
+            "  DisplayVersion: %s\n"
+            "  ProductCode: Zarvo Launcher\n"
+            "Installers:\n"
+            "- Architecture: x86\n"
+            "  InstallerUrl: %s\n"
+            "  InstallerSha256: %s\n" % (version, url, sha256.upper()) +
+            "ManifestType: installer\n" + tail,
+        PACKAGE + ".locale.en-US.yaml":
+            SCHEMA % ("defaultLocale", MANIFEST_VERSION) + head +
+            "PackageLocale: en-US\n"
+            "Publisher: Zarvo Project\n"
+            "PackageName: Zarvo Launcher\n"
+            "License: Copyright (C) 2026 Zarvo Project\n"
+            "ShortDescription: Stands in for Windows' Notepad and opens the "
+            "editor you choose instead.\n"
+            "ManifestType: defaultLocale\n" + tail,
+    }
+
+
+def write_manifests(zip_path, url):
+    """Writes the winget manifest of the zip at |zip_path|, downloaded from
+    |url|, beside it; gives its folder."""
+    folder = zip_path.parent / "winget" / PACKAGE / version()
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, text in manifests(version(), url,
+                                sha256(zip_path.read_bytes())).items():
+        (folder / name).write_text(text)
+    return folder
+
+
 def main():
+    if len(sys.argv) not in (3, 5) or \
+            (len(sys.argv) == 5 and sys.argv[3] != "--url"):
+        print(__doc__, file=sys.stderr)
+        return 2
     zip_path, checksum = package(sys.argv[1], Path(sys.argv[2]))
     print("Packed %s" % zip_path)
     print("SHA-256: " + checksum, end="")
+    if len(sys.argv) == 5:
+        print("winget manifest: %s" % write_manifests(zip_path, sys.argv[4]))
     return 0
 
 

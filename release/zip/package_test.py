@@ -5,6 +5,9 @@ import hashlib
 import subprocess
 import zipfile
 
+import yaml
+
+from release.zip.package import version, write_manifests
 from testing.prefix import BUILDS
 
 CONTENTS = ["zarvo-setup.exe", "notepad.exe", "zarvo-check.exe", "README.txt",
@@ -73,3 +76,57 @@ def test_packing_again_gives_the_same_bytes(packed, pack, tmp_path):
             assert entry.date_time == (1980, 1, 1, 0, 0, 0), entry.filename
             assert (entry.create_system, entry.external_attr) == (0, 0x20), \
                 entry.filename
+
+
+URL = "https://example.org/releases/zarvo-launcher-%s.zip"
+
+
+def test_the_winget_manifest_names_the_zip_its_installer_and_the_entry(
+        packed, tmp_path):
+    """What winget-pkgs takes, read back: the zip by its address and
+    SHA-256, the nested zarvo-setup.exe and its quiet switches, for the
+    machine, elevated; the exit codes of the quiet install; and the entry
+    in Installed apps as the release writes it."""
+    zip_path, _ = packed
+    copy = tmp_path / zip_path.name
+    copy.write_bytes(zip_path.read_bytes())
+    folder = write_manifests(copy, URL % version())
+    assert folder == tmp_path / "winget" / "Zarvo.ZarvoLauncher" / version()
+    read = {path.name: yaml.safe_load(path.read_text())
+            for path in folder.iterdir()}
+    assert sorted(read) == ["Zarvo.ZarvoLauncher.installer.yaml",
+                            "Zarvo.ZarvoLauncher.locale.en-US.yaml",
+                            "Zarvo.ZarvoLauncher.yaml"]
+    for manifest in read.values():
+        assert manifest["PackageIdentifier"] == "Zarvo.ZarvoLauncher"
+        assert manifest["PackageVersion"] == version()
+        assert manifest["ManifestVersion"] == "1.6.0"
+    assert read["Zarvo.ZarvoLauncher.yaml"]["DefaultLocale"] == "en-US"
+    installer = read["Zarvo.ZarvoLauncher.installer.yaml"]
+    assert installer["Installers"] == [{
+        "Architecture": "x86", "InstallerUrl": URL % version(),
+        "InstallerSha256":
+            hashlib.sha256(zip_path.read_bytes()).hexdigest().upper()}]
+    assert (installer["InstallerType"], installer["NestedInstallerType"]) == \
+        ("zip", "exe")
+    assert installer["NestedInstallerFiles"] == [
+        {"RelativeFilePath": "zarvo-setup.exe"}]
+    with zipfile.ZipFile(zip_path) as archive:
+        assert "zarvo-setup.exe" in archive.namelist()
+    assert installer["InstallerSwitches"] == {
+        "Silent": "/install /quiet", "SilentWithProgress": "/install /quiet"}
+    assert (installer["Scope"], installer["ElevationRequirement"]) == \
+        ("machine", "elevationRequired")
+    assert {code["InstallerReturnCode"]: code["ReturnResponse"]
+            for code in installer["ExpectedReturnCodes"]} == {
+        1: "custom", 2: "downgrade", 3: "installInProgress",
+        4: "contactSupport", 5: "contactSupport", 9: "invalidParameter"}
+    # As Installed apps lists the release: its key's name is the product
+    # code, and the version is its DisplayVersion.
+    assert installer["AppsAndFeaturesEntries"] == [{
+        "DisplayName": "Zarvo Launcher", "Publisher": "Zarvo Project",
+        "DisplayVersion": version(), "ProductCode": "Zarvo Launcher"}]
+    locale = read["Zarvo.ZarvoLauncher.locale.en-US.yaml"]
+    for field in ("PackageLocale", "Publisher", "PackageName", "License",
+                  "ShortDescription"):
+        assert locale[field], field
