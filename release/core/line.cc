@@ -1,5 +1,7 @@
 #include "release/core/line.h"
 
+#include "release/core/shown_text.h"
+
 namespace {
 
 // The line under way, from Begin to EndLine: the piece it is in now, its
@@ -77,15 +79,17 @@ void AppendText(const char* text) {
 }
 
 void AppendPath(const wchar_t* path) {
-  for (; *path != L'\0'; ++path) {
-    if (*path >= 0x20 && *path != 0x7F) {
-      AppendLetter(*path);
-      continue;
-    }
-    char code[] = "<U+0000>";
-    for (int digit = 0; digit < 4; ++digit)
-      code[6 - digit] = "0123456789ABCDEF"[(*path >> (4 * digit)) & 0xF];
-    AppendText(code);
+  int left = 0;
+  while (path[left] != L'\0')
+    ++left;
+  while (left > 0) {
+    wchar_t shown[kShownLetterSize];
+    int shown_length = 0;
+    int units = ShowLetter(path, left, shown, &shown_length);
+    for (int i = 0; i < shown_length; ++i)
+      AppendLetter(shown[i]);
+    path += units;
+    left -= units;
   }
 }
 

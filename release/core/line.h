@@ -43,9 +43,10 @@ void WrapText(const char* text);
 int UnbegunLines();
 
 void AppendText(const char* text);
-/// Appends |path|, or any text read from outside: a control character, which
-/// no path holds but a registry value may, is shown as <U+000D> and the like,
-/// so that it neither ends the piece nor passes for text of its own.
+/// Appends |path|, or any text read from outside, as shown_text.h shows it:
+/// a control or format character, which no path holds but a registry value
+/// may, as <U+000D>, <U+202E> and the like, so that it neither ends the
+/// piece, nor passes for text of its own, nor turns the text around.
 void AppendPath(const wchar_t* path);
 void AppendNumber(unsigned long number);
 
