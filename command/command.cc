@@ -1,5 +1,7 @@
 #include "command/command.h"
 
+#include "command/next_program_name.h"
+
 // This code also runs without a C runtime, so it calls no library function.
 
 size_t StringLength(const char* text) {
@@ -116,36 +118,11 @@ bool EndsProgramHead(char character) {
   return character == ' ' || character == '\t';
 }
 
+
+
 bool NextProgramName(const char* command, size_t* head_end, char* name,
                      size_t name_size) {
-  size_t length = StringLength(command);
-  // Behind the end: every name has been tried.
-  if (*head_end > length)
-    return false;
-  size_t begin = 0;
-  size_t end = *head_end;
-  size_t next = length + 1;
-  if (NamesQuotedProgram(command)) {
-    if (end > 0)
-      return false;
-    begin = 1;
-    end = 1;
-    while (command[end] != '\0' && command[end] != '"')
-      ++end;
-  } else {
-    while (end < length && !EndsProgramHead(command[end]))
-      ++end;
-    next = end + 1;
-  }
-  while (end > begin && command[end - 1] == ' ')
-    --end;
-  if (end - begin >= name_size)
-    return false;
-  for (size_t i = begin; i < end; ++i)
-    name[i - begin] = command[i];
-  name[end - begin] = '\0';
-  *head_end = next;
-  return true;
+  return NextNameIn(command, head_end, name, name_size);
 }
 
 bool QuoteEditorPath(char* command, size_t command_size,

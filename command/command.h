@@ -67,19 +67,24 @@ bool QuoteArgumentTail(const char* file, size_t file_length, char* quoted,
 /// quotes: from behind its first character, a double quote, to the next one
 /// or the end. It then tries no other name.
 bool NamesQuotedProgram(const char* command);
+bool NamesQuotedProgram(const wchar_t* command);
 
 /// Whether |character| ends a head of an unquoted command for Windows: the
 /// text in front of each blank or tab, and the whole command, are the names
 /// it tries in turn.
 bool EndsProgramHead(char character);
+bool EndsProgramHead(wchar_t character);
 
 /// Copies into |name|, a buffer of |name_size| bytes, the next name that
 /// Windows tries as the program that |command| starts, and moves
 /// |*head_end|, 0 before the first name, behind it. Windows drops blanks at
 /// the end of a file's name, and so does this. Returns false, and writes
 /// nothing, when no name is left, or when the next one and its NUL do not
-/// fit |name|: every later name is longer still.
+/// fit |name|: every later name is longer still. |name_size| counts
+/// letters: bytes of the code page, or UTF-16 units.
 bool NextProgramName(const char* command, size_t* head_end, char* name,
+                     size_t name_size);
+bool NextProgramName(const wchar_t* command, size_t* head_end, wchar_t* name,
                      size_t name_size);
 
 /// Tells whether |path| names an existing file, not a folder. The launcher

@@ -367,7 +367,8 @@ TEST(QuoteEditorPathTest, RefusesAPathWithoutNul) {
 }
 
 // Every name NextProgramName gives for |command|, in turn, into a buffer of
-// |name_size| bytes.
+// |name_size| letters; the same of the command's letters as UTF-16 units,
+// one for each byte, which the rule must give alike.
 std::vector<std::string> ProgramNames(const char* command,
                                       size_t name_size = 780) {
   std::vector<std::string> names;
@@ -375,6 +376,20 @@ std::vector<std::string> ProgramNames(const char* command,
   size_t head_end = 0;
   while (NextProgramName(command, &head_end, name.data(), name.size()))
     names.push_back(name.data());
+  std::wstring wide;
+  for (const char* letter = command; *letter != '\0'; ++letter)
+    wide += static_cast<wchar_t>(static_cast<unsigned char>(*letter));
+  std::vector<std::string> wide_names;
+  std::vector<wchar_t> wide_name(name_size);
+  head_end = 0;
+  while (NextProgramName(wide.c_str(), &head_end, wide_name.data(),
+                         wide_name.size())) {
+    std::string narrowed;
+    for (const wchar_t* letter = wide_name.data(); *letter != L'\0'; ++letter)
+      narrowed += static_cast<char>(*letter);
+    wide_names.push_back(narrowed);
+  }
+  EXPECT_EQ(names, wide_names) << command;
   return names;
 }
 

@@ -9,64 +9,44 @@
 #include "command/command.h"
 #include "launcher/editor.h"
 #include "release/core/files.h"
+#include "release/core/program_kind.h"
 #include "release/core/registry.h"
 #include "release/core/wide.h"
 
 namespace {
 
-// Whether Windows' start runs |path|, a file: a program file begins with
-// "MZ", and a batch file is run by cmd. Read whatever other programs do with
-// it: one that can't be read can't be told.
-EditorKind ClassifyProgramFile(const wchar_t* path) {
-  int length = lstrlenW(path);
-  if (length >= 4) {
-    const wchar_t* extension = path + length - 4;
-    if (lstrcmpiW(extension, L".bat") == 0 ||
-        lstrcmpiW(extension, L".cmd") == 0)
-      return kAnotherProgram;
-  }
+// What the launcher would start from |command|, a buffer of
+// CommandLineBufferSize bytes that holds the stored path: what Windows tells
+// of it, which program_kind.h judges.
+EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
+  StartedProgramFacts facts = {};
+  // As the launcher forms its command, with no file behind the path.
+  facts.formed = FormEditorCommand(command, CommandLineBufferSize, "");
+  char program[EditorPathReadSize];
+  facts.found =
+      facts.formed && FindStartedProgram(command, program, sizeof program);
+  wchar_t wide_program[PathLimit];
+  facts.converted =
+      facts.found &&
+      MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program, PathLimit) != 0;
+  if (!facts.converted)
+    return KindOfStartedProgram(facts);
+  facts.file = ClassifyFileInOwnView(wide_program, launcher);
+  facts.release = IsReleaseProgram(wide_program);
+  facts.batch = NamesBatchFile(wide_program);
+  // Read whatever other programs do with it.
   HANDLE file =
-      CreateFileW(path, GENERIC_READ,
+      CreateFileW(wide_program, GENERIC_READ,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                   OPEN_EXISTING, 0, NULL);
-  if (file == INVALID_HANDLE_VALUE)
-    return kUnknownProgram;
-  char head[2] = {0, 0};
-  DWORD read = 0;
-  bool was_read = ReadFile(file, head, sizeof head, &read, NULL) != FALSE;
-  CloseHandle(file);
-  if (!was_read)
-    return kUnknownProgram;
-  return read == 2 && head[0] == 'M' && head[1] == 'Z' ? kAnotherProgram
-                                                       : kNoProgramFile;
-}
-
-// What the launcher would start from |command|, a buffer of
-// CommandLineBufferSize bytes that holds the stored path.
-EditorKind ClassifyStoredPath(char* command, const wchar_t* launcher) {
-  // As the launcher forms its command, with no file behind the path.
-  if (!FormEditorCommand(command, CommandLineBufferSize, ""))
-    return kNoValue;
-  char program[EditorPathReadSize];
-  if (!FindStartedProgram(command, program, sizeof program))
-    return kNoProgram;
-  wchar_t wide_program[PathLimit];
-  if (MultiByteToWideChar(CP_ACP, 0, program, -1, wide_program, PathLimit) == 0)
-    return kUnknownProgram;
-  switch (ClassifyFileInOwnView(wide_program, launcher)) {
-    case kThisLauncher:
-    case kAnotherLauncher:
-      return kLauncherProgram;
-    case kAnotherFile:
-      return IsReleaseProgram(wide_program) ? kReleaseProgram
-                                            : ClassifyProgramFile(wide_program);
-    case kFolder:
-      return kNoProgramFile;
-    case kNoFile:
-      return kNoProgram;
-    default:
-      return kUnknownProgram;
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD read = 0;
+    facts.readable =
+        ReadFile(file, facts.head, sizeof facts.head, &read, NULL) != FALSE;
+    facts.head_length = static_cast<int>(read);
+    CloseHandle(file);
   }
+  return KindOfStartedProgram(facts);
 }
 
 // The stored path read, and the command formed from it.

@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 // clang-format on
 
+#include "release/core/program_kind.h"
 #include "release/core/registry.h"
 #include "release/core/wide.h"
 
@@ -143,22 +144,6 @@ OpenerKind ProgramThere(const wchar_t* path) {
              : kOpenerUnknown;
 }
 
-// The program that the command |command| names at its head, quoted or up
-// to its first blank, into |name|.
-void ProgramOfCommand(const wchar_t* command, wchar_t* name) {
-  wchar_t end = L' ';
-  if (*command == L'"') {
-    end = L'"';
-    ++command;
-  }
-  int length = 0;
-  while (command[length] != L'\0' && command[length] != end)
-    ++length;
-  for (int i = 0; i < length; ++i)
-    name[i] = command[i];
-  name[length] = L'\0';
-}
-
 }  // namespace
 
 OpenerKind TextFileOpener(wchar_t* name) {
@@ -178,12 +163,13 @@ OpenerKind TextFileOpener(wchar_t* name) {
   } else {
     // The shell may find no program where the command names one that is
     // not there: the command tells which.
+    static wchar_t command[kOpenerNameSize];
     size = kOpenerNameSize;
     if (AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".txt", L"open",
-                          name, &size) == S_OK &&
-        name[0] != L'\0') {
-      ProgramOfCommand(name, name);
-      OpenerKind program = ProgramThere(name);
+                          command, &size) == S_OK &&
+        command[0] != L'\0') {
+      OpenerKind program =
+          ProgramOfOpenCommand(command, ProgramThere, name, kOpenerNameSize);
       return program == kOpenerProgram ? kOpenerUnknown : program;
     }
   }

@@ -18,6 +18,11 @@
 //   seam_asker.exe indirect TEXT   what SHLoadIndirectString makes of TEXT,
 //                                  "@FILE,-ID", as Explorer's New menu
 //                                  reads its names: the text, or "failed"
+//   seam_asker.exe program PATH LAUNCHER
+//                                  ClassifyPath: what the launcher LAUNCHER
+//                                  would start from PATH as ZarvoPath:
+//                                  editor, launcher, no value, no program,
+//                                  no program file, unknown or release
 //
 // Ends with 0, or with 1 when it knows no such question.
 
@@ -28,6 +33,7 @@
 
 #include <shlwapi.h>
 
+#include "release/core/editor_setting.h"
 #include "release/core/editor_words.h"
 #include "release/core/files.h"
 #include "release/core/installed.h"
@@ -51,6 +57,9 @@ void PrintId(const FileId& id) {
 const char* const kRoads[] = {"file", "app", "debugger", "unknown"};
 const char* const kOpeners[] = {"program", "missing", "app", "none", "unknown"};
 const char* const kNotepad[] = {"offered", "not offered", "unknown"};
+const char* const kEditorKinds[] = {"editor",          "launcher", "no value",
+                                    "no program",      "no program file",
+                                    "unknown",         "release"};
 
 void AskRoads() {
   Place places[kMostPlaces];
@@ -132,6 +141,8 @@ int wmain(int argc, wchar_t** argv) {
       printf("made\n");
     else
       PrintError(error);
+  } else if (argc == 4 && wcscmp(argv[1], L"program") == 0) {
+    printf("%s\n", kEditorKinds[ClassifyPath(argv[2], argv[3])]);
   } else if (argc == 3 && wcscmp(argv[1], L"indirect") == 0) {
     wchar_t text[1024];
     if (SHLoadIndirectString(argv[2], text, 1024, NULL) == S_OK) {

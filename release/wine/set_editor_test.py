@@ -152,6 +152,39 @@ REFUSED = [
 ]
 
 
+ASKER = HELPERS + "\\seam_asker.exe"
+
+
+@pytest.mark.parametrize("path, kind", [
+    (EDITOR, "editor"),
+    # cmd runs a batch file, whatever its first bytes.
+    ("C:\\Tools\\My Editor\\edit.cmd", "editor"),
+    (NO_PROGRAM, "no program file"),
+    (ALMOST, "no program file"),
+    ("C:\\Tools\\My Editor\\M.exe", "no program file"),
+    ("C:\\Tools\\My Editor\\none.exe", "no program"),
+    (FOLDER + "\\notepad.exe", "launcher"),
+    (FOLDER + "\\zarvo-setup.exe", "release"),
+    ("C:\\Tools\\My Editor\\held.exe", "unknown"),
+])
+def test_tells_what_the_launcher_would_start_as_windows_answers(
+        wine, unpacked, path, kind):
+    """Each kind of program that the release's rule tells apart from what
+    Windows says of a file, asked of Wine: a batch file, a file of one
+    byte, and one that no other program may read, among them."""
+    wine.install("seam_asker.exe", ASKER, wine.build)
+    wine.host_path("C:\\Tools\\My Editor\\edit.cmd").write_text("@echo off")
+    wine.host_path("C:\\Tools\\My Editor\\M.exe").write_bytes(b"M")
+    wine.install("recorder.exe", "C:\\Tools\\My Editor\\held.exe")
+    let_go = hold(wine, "C:\\Tools\\My Editor\\held.exe")
+    try:
+        returncode, output = wine.run(ASKER, "program", path,
+                                      FOLDER + "\\notepad.exe")
+    finally:
+        let_go()
+    assert (returncode, output) == (0, kind + "\n")
+
+
 def expect_refused(wine, line, reason):
     """Runs |line|, and checks that it says |reason| in one line of error
     output, ends with 1, and leaves the old value."""
