@@ -23,7 +23,11 @@
 //     exists, for at most a minute; "silent", ending at once with 0;
 //     "impostor", starting "pipe_end.exe impose NAME", which connects
 //     first, then ending with 0 once it has; "refuses", saying that
-//     nothing was changed and each place's outcome, and ending with 1.
+//     nothing was changed and each place's outcome, and ending with 1;
+//     "nul", saying a line with a NUL in its middle, and ending with the
+//     status code of a crash, 0xC0000005; "floods", saying 2,000 lines of
+//     60 letters, 240,000 bytes, more than the window keeps, and ending
+//     with 0.
 //
 // Ends with 0, or with 1 when it can't do what it is asked.
 
@@ -171,6 +175,43 @@ const wchar_t kRefused[] =
     L"1 0 0 0 0\r\n\x0001"
     L"2 0 0 0 0\r\n";
 
+// What a run that says a NUL writes: a paragraph with one in its middle.
+const wchar_t kWithNul[] =
+    L"\x0010"
+    L"Before a NUL\0after it.\r\n";
+
+bool WriteWithNul(const wchar_t* name) {
+  HANDLE pipe =
+      CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  if (pipe == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written;
+  WriteFile(pipe, kWithNul, sizeof kWithNul - sizeof kWithNul[0], &written,
+            NULL);
+  CloseHandle(pipe);
+  return true;
+}
+
+bool Flood(const wchar_t* name) {
+  HANDLE pipe =
+      CreateFileW(name, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  if (pipe == INVALID_HANDLE_VALUE)
+    return false;
+  wchar_t line[60];
+  line[0] = 0x0010;
+  for (int i = 1; i < 58; ++i)
+    line[i] = i % 6 == 0 ? L' ' : L'a' + i % 26;
+  line[58] = L'\r';
+  line[59] = L'\n';
+  for (int i = 0; i < 2000; ++i) {
+    DWORD written;
+    if (!WriteFile(pipe, line, sizeof line, &written, NULL))
+      break;
+  }
+  CloseHandle(pipe);
+  return true;
+}
+
 int StandIn(const wchar_t* self, const wchar_t* name) {
   wchar_t kind[32] = L"";
   GetEnvironmentVariableW(L"ZARVO_STAND_IN", kind, 32);
@@ -178,6 +219,12 @@ int StandIn(const wchar_t* self, const wchar_t* name) {
     return 0;
   if (lstrcmpW(kind, L"refuses") == 0)
     return WriteRaw(name, kRefused) ? 1 : 2;
+  if (lstrcmpW(kind, L"nul") == 0) {
+    WriteWithNul(name);
+    ExitProcess(0xC0000005);
+  }
+  if (lstrcmpW(kind, L"floods") == 0)
+    return Flood(name) ? 0 : 2;
   if (lstrcmpW(kind, L"impostor") == 0) {
     wchar_t line[1024];
     wsprintfW(line, L"\"%s\" impose %s", self, name);

@@ -1,47 +1,70 @@
-// Drives a dialog window in the end-to-end tests as a user would, through
-// window messages, and reads what it shows: each control's text and state,
-// where it lies, and whether its text fits it. Prints UTF-8, a line each.
+// Drives a dialog window in the end-to-end tests as a user would, with the
+// keyboard and the mouse (SendInput: each key and button goes through the
+// input queue of the window in front, as a hand's does), and reads what it
+// shows: each control's text and state, where it lies, whether its text
+// fits it, and which has the focus. Prints UTF-8, a line each.
 //
 //   window_driver.exe controls TITLE
 //     the window: "window DPI LEFT TOP WIDTH HEIGHT", its client area on
-//     the screen (where a real click lands); "frame LEFT TOP RIGHT BOTTOM",
-//     the whole window on the screen; "monitor ..." and "work ...", the
-//     monitor it is on and that monitor's work area, as Windows tells them;
-//     then each control: "control ID CLASS VISIBLE ENABLED CHECKED LEFT TOP
-//     RIGHT BOTTOM FITS TEXT", tab-separated, its place in the window's
-//     client area; CHECKED is 1 or 0 for a radio button or a check box, -
-//     for any other; FITS is yes, "no: WxH in WxH" (the text needs more
-//     room than it has, in pixels), or scrolls (an edit box); TEXT on one
-//     line, as PrintEscaped writes it
-//   window_driver.exe click TITLE ID      clicks the button ID
-//   window_driver.exe key TITLE KEY       presses KEY (a virtual-key code)
-//                                         in the control that has the focus
-//   window_driver.exe alt TITLE LETTER    presses Alt and LETTER, a mnemonic,
-//                                         or Alt and the key F4
-//   window_driver.exe close TITLE         asks the window to close, as its
-//                                         title bar's close button does
-//   window_driver.exe type TITLE ID TEXT  sets the text of the edit box ID
-//   window_driver.exe activate TITLE      activates another window, then it
-//   window_driver.exe deactivate TITLE ID activates another window, and
-//                                         prints control ID's text while
-//                                         that one is active
-//   window_driver.exe size TITLE W H      sizes the window to W by H pixels,
-//                                         as far as the window lets it
-//   window_driver.exe open TITLE PATH     in the Open dialog TITLE, types
-//                                         PATH and presses Open
+//     the screen; "frame LEFT TOP RIGHT BOTTOM", the whole window on the
+//     screen; "monitor ..." and "work ...", the monitor it is on and that
+//     monitor's work area, as Windows tells them; "active 1" where it is
+//     the window in front, else "active 0"; "focus ID", the control that
+//     has the focus, 0 for none of its own; then each control: "control
+//     ID CLASS VISIBLE ENABLED CHECKED LEFT TOP RIGHT BOTTOM FITS TEXT",
+//     tab-separated, its place in the window's client area; CHECKED is 1
+//     or 0 for a radio button or a check box, - for any other; FITS is yes,
+//     "no: WxH in WxH" (the text needs more room than it has, in pixels),
+//     or scrolls (an edit box or a list); TEXT on one line, as
+//     PrintEscaped writes it; and each item of a list box after it: "item
+//     ID INDEX DATA SELECTED LEFT TOP RIGHT BOTTOM TEXT", in the list's
+//     client area
+//   window_driver.exe keys TITLE KEY...   presses each KEY in the window in
+//                                         front, once that is one titled
+//                                         TITLE: Tab, Enter, Esc, Space,
+//                                         Up, Down, Home, End, F4, a letter,
+//                                         each behind Shift+, Ctrl+ or Alt+
+//                                         where wanted; or text:TEXT, which
+//                                         types TEXT
+//   window_driver.exe click TITLE ID [INDEX]
+//                                         moves the pointer to the middle
+//                                         of control ID, or of its list item
+//                                         INDEX, and clicks there, whether
+//                                         the window is in front or not
+//   window_driver.exe closebox TITLE      clicks the title bar's close
+//                                         button
+//   window_driver.exe box TITLE           prints the message box TITLE that
+//                                         a window shows, as "text TEXT",
+//                                         then "button ID TEXT" for each of
+//                                         its buttons, and "focus ID"
+//   window_driver.exe cover TITLE         puts a window of its own in front
+//                                         of TITLE, away from it, and keeps
+//                                         it there until uncover
+//   window_driver.exe uncover TITLE       ends the cover
+//   window_driver.exe close TITLE         asks the window to close, as
+//                                         Windows does at a shutdown: for
+//                                         the tests' clean-up
+//   window_driver.exe size TITLE W H      moves the window to the screen's
+//                                         top left corner and sizes it to
+//                                         W by H pixels, as far as the
+//                                         window lets it, as a user drags
+//                                         it there and drags its corner
 //   window_driver.exe gone TITLE          waits until no such window is
 //
 // Where ZARVO_DESKTOP names a desktop, such as the one of a Wine virtual
-// desktop of a given size, it looks for the window there; where that
-// desktop is no more, the window is gone.
+// desktop of a given size, it works there: keys and clicks go to that
+// desktop's input; where that desktop is no more, the window is gone.
 //   window_driver.exe clipboard TITLE     prints the text on the clipboard
-//   window_driver.exe shown PROGRAM TITLE starts PROGRAM, prints the
+//   window_driver.exe shown PROGRAM TITLE [ARGUMENT]
+//                                         starts PROGRAM, with ARGUMENT
+//                                         where given, prints the
 //                                         milliseconds until its window
 //                                         TITLE is shown, and closes it
 //
-// Each waits up to 30 s for the window TITLE. Ends with 0, or with 1 when
-// the window does not come, the control is no button or is disabled, or
-// the use is wrong.
+// Each waits up to 30 s for the window TITLE, a window of no owner where
+// one is so titled. Ends with 0, or with 1 when the window does not come or
+// is not in front for keys, the control is not there or hidden, or the use
+// is wrong.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -73,9 +96,34 @@ void PrintEscaped(const wchar_t* text, bool returns) {
   }
 }
 
+struct Finding {
+  const wchar_t* title;
+  HWND unowned;
+  HWND owned;
+};
+
+BOOL CALLBACK FindTitled(HWND window, LPARAM finding_handle) {
+  Finding* finding = reinterpret_cast<Finding*>(finding_handle);
+  wchar_t title[256];
+  if (!IsWindowVisible(window) || GetWindowTextW(window, title, 256) == 0 ||
+      wcscmp(title, finding->title) != 0)
+    return TRUE;
+  if (GetWindow(window, GW_OWNER) == NULL) {
+    finding->unowned = window;
+    return FALSE;
+  }
+  if (finding->owned == NULL)
+    finding->owned = window;
+  return TRUE;
+}
+
+// The shown window titled |title|: one of no owner where there is one, as
+// a program's main window is; else one that a window owns, such as a
+// dialog it opened.
 HWND FindShown(const wchar_t* title) {
-  HWND window = FindWindowW(NULL, title);
-  return window != NULL && IsWindowVisible(window) ? window : NULL;
+  Finding finding = {title, NULL, NULL};
+  EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&finding));
+  return finding.unowned != NULL ? finding.unowned : finding.owned;
 }
 
 HWND WaitFor(const wchar_t* title) {
@@ -97,7 +145,7 @@ HFONT g_font = NULL;
 // Whether |control|'s text fits it, as it draws it.
 const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
                  LONG style) {
-  if (_wcsicmp(kind, L"Edit") == 0)
+  if (_wcsicmp(kind, L"Edit") == 0 || _wcsicmp(kind, L"ListBox") == 0)
     return "scrolls";
   RECT client;
   GetClientRect(control, &client);
@@ -152,11 +200,41 @@ const char* Fits(HWND control, const wchar_t* text, const wchar_t* kind,
   return said;
 }
 
+// Each item of the list box |list|: its index, its data, whether it is
+// selected, where it lies and its text.
+void PrintItems(HWND list) {
+  DWORD_PTR count = 0;
+  SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+  static wchar_t text[1 << 15];
+  for (int i = 0; i < static_cast<int>(count); ++i) {
+    DWORD_PTR length = 0, data = 0, selected = 0;
+    SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 5000,
+                        &length);
+    text[0] = L'\0';
+    if (length < sizeof text / sizeof text[0])
+      SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text),
+                          SMTO_ABORTIFHUNG, 5000, &length);
+    SendMessageTimeoutW(list, LB_GETITEMDATA, i, 0, SMTO_ABORTIFHUNG, 5000,
+                        &data);
+    SendMessageTimeoutW(list, LB_GETSEL, i, 0, SMTO_ABORTIFHUNG, 5000,
+                        &selected);
+    RECT rect = {};
+    SendMessageTimeoutW(list, LB_GETITEMRECT, i,
+                        reinterpret_cast<LPARAM>(&rect), SMTO_ABORTIFHUNG, 5000,
+                        &length);
+    printf("item\t%d\t%d\t%ld\t%d\t%ld %ld %ld %ld\t", GetDlgCtrlID(list), i,
+           static_cast<long>(data), selected > 0 ? 1 : 0, rect.left, rect.top,
+           rect.right, rect.bottom);
+    PrintEscaped(text, false);
+    printf("\n");
+  }
+}
+
 BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
   HWND window = reinterpret_cast<HWND>(window_handle);
   if (GetParent(control) != window)
     return TRUE;
-  static wchar_t text[1 << 15];
+  static wchar_t text[1 << 17];
   text[0] = L'\0';
   DWORD_PTR length = 0;
   SendMessageTimeoutW(control, WM_GETTEXT, sizeof text / sizeof text[0],
@@ -184,7 +262,25 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM window_handle) {
          Fits(control, text, kind, style));
   PrintEscaped(text, false);
   printf("\n");
+  if (_wcsicmp(kind, L"ListBox") == 0)
+    PrintItems(control);
   return TRUE;
+}
+
+// The control of |window|'s thread that has the focus, or NULL.
+HWND Focus(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(window, NULL);
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : NULL;
+}
+
+// The id of the control of |window| that has the focus, or 0.
+int FocusId(HWND window) {
+  HWND focus = Focus(window);
+  return focus != NULL && focus != window && IsChild(window, focus)
+             ? GetDlgCtrlID(focus)
+             : 0;
 }
 
 int Controls(HWND window) {
@@ -215,54 +311,283 @@ int Controls(HWND window) {
          monitor.rcMonitor.bottom);
   printf("work\t%ld %ld %ld %ld\n", monitor.rcWork.left, monitor.rcWork.top,
          monitor.rcWork.right, monitor.rcWork.bottom);
+  printf("active\t%d\n", GetForegroundWindow() == window ? 1 : 0);
+  printf("focus\t%d\n", FocusId(window));
   EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(window));
   return 0;
 }
 
-int Click(HWND window, int id) {
-  HWND button = GetDlgItem(window, id);
-  if (button == NULL || !IsWindowVisible(button) || !IsWindowEnabled(button)) {
-    fprintf(stderr, "no button %d to click, or it is disabled\n", id);
+// --- The keyboard.
+
+void AddKey(INPUT* inputs, int* count, WORD key, bool up) {
+  INPUT& input = inputs[(*count)++];
+  input = INPUT();
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT ||
+      key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT ||
+      key == VK_DELETE)
+    input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+}
+
+const struct {
+  const wchar_t* name;
+  WORD key;
+} kKeyNames[] = {
+    {L"Tab", VK_TAB},        {L"Enter", VK_RETURN}, {L"Esc", VK_ESCAPE},
+    {L"Space", VK_SPACE},    {L"Up", VK_UP},        {L"Down", VK_DOWN},
+    {L"Left", VK_LEFT},      {L"Right", VK_RIGHT},  {L"Home", VK_HOME},
+    {L"End", VK_END},        {L"F4", VK_F4},        {L"Delete", VK_DELETE},
+    {L"Backspace", VK_BACK},
+};
+
+// Adds the presses of |spec|, as KEY names one; false where it names none.
+bool AddKeys(INPUT* inputs, int* count, const wchar_t* spec) {
+  if (wcsncmp(spec, L"text:", 5) == 0) {
+    for (const wchar_t* letter = spec + 5; *letter != L'\0'; ++letter) {
+      for (int up = 0; up < 2; ++up) {
+        INPUT& input = inputs[(*count)++];
+        input = INPUT();
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = *letter;
+        input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+      }
+    }
+    return true;
+  }
+  WORD held[3];
+  int holding = 0;
+  const struct {
+    const wchar_t* prefix;
+    WORD key;
+  } kModifiers[] = {
+      {L"Shift+", VK_SHIFT}, {L"Ctrl+", VK_CONTROL}, {L"Alt+", VK_MENU}};
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& modifier : kModifiers) {
+      size_t length = wcslen(modifier.prefix);
+      if (wcsncmp(spec, modifier.prefix, length) == 0) {
+        held[holding++] = modifier.key;
+        spec += length;
+        found = true;
+      }
+    }
+  }
+  WORD key = 0;
+  for (const auto& name : kKeyNames) {
+    if (wcscmp(spec, name.name) == 0)
+      key = name.key;
+  }
+  if (key == 0 && spec[0] != L'\0' && spec[1] == L'\0') {
+    SHORT scanned = VkKeyScanW(spec[0]);
+    if (scanned == -1 || (scanned & 0xFF00) != 0)
+      return false;
+    key = static_cast<WORD>(scanned & 0xFF);
+  }
+  if (key == 0)
+    return false;
+  for (int i = 0; i < holding; ++i)
+    AddKey(inputs, count, held[i], false);
+  AddKey(inputs, count, key, false);
+  AddKey(inputs, count, key, true);
+  for (int i = holding - 1; i >= 0; --i)
+    AddKey(inputs, count, held[i], true);
+  return true;
+}
+
+// The window in front, once it is one titled |title|, or NULL.
+HWND WaitInFront(const wchar_t* title) {
+  for (int waited = 0; waited < 30000; waited += 50) {
+    HWND front = GetForegroundWindow();
+    wchar_t shown[256];
+    if (front != NULL && GetWindowTextW(front, shown, 256) > 0 &&
+        wcscmp(shown, title) == 0)
+      return front;
+    Sleep(50);
+  }
+  fprintf(stderr, "no window titled so is in front\n");
+  return NULL;
+}
+
+int Keys(const wchar_t* title, int count, wchar_t** specs) {
+  static INPUT inputs[4096];
+  int length = 0;
+  for (int i = 0; i < count; ++i) {
+    if (wcslen(specs[i]) > 1000 || !AddKeys(inputs, &length, specs[i])) {
+      fprintf(stderr, "no such key: %ls\n", specs[i]);
+      return 1;
+    }
+  }
+  if (WaitInFront(title) == NULL)
+    return 1;
+  UINT sent = SendInput(length, inputs, sizeof inputs[0]);
+  if (sent != static_cast<UINT>(length)) {
+    fprintf(stderr, "SendInput sent %u of %d: %lu\n", sent, length,
+            GetLastError());
     return 1;
   }
-  // Posted, as a click is: a button that opens a dialog returns late. A
-  // check box is clicked as a mouse clicks it, which checks or clears it
-  // before its window hears of it.
-  LONG_PTR type = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
-  if (type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE)
-    PostMessageW(button, BM_CLICK, 0, 0);
-  else
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
   return 0;
 }
 
-// The control of |window|'s thread that has the focus, or |window|.
-HWND Focus(HWND window) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  DWORD thread = GetWindowThreadProcessId(window, NULL);
-  return GetGUIThreadInfo(thread, &info) && info.hwndFocus != NULL
-             ? info.hwndFocus
-             : window;
-}
+// --- The mouse.
 
-int Key(HWND window, UINT key) {
-  HWND focus = Focus(window);
-  PostMessageW(focus, WM_KEYDOWN, key, 1);
-  PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+// Moves the pointer to |at|, on the screen, and presses and lets go of its
+// left button there.
+int ClickAt(POINT at) {
+  if (!SetCursorPos(at.x, at.y)) {
+    fprintf(stderr, "the pointer can't be moved: %lu\n", GetLastError());
+    return 1;
+  }
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  if (SendInput(2, inputs, sizeof inputs[0]) != 2) {
+    fprintf(stderr, "SendInput: %lu\n", GetLastError());
+    return 1;
+  }
   return 0;
 }
 
-int Alt(HWND window, const wchar_t* key) {
-  HWND focus = Focus(window);
-  // As Windows sends them: the key down with Alt held (bit 29).
-  const LPARAM kAltDown = 1 | (1 << 29);
-  if (wcscmp(key, L"F4") == 0)
-    PostMessageW(focus, WM_SYSKEYDOWN, VK_F4, kAltDown);
-  else
-    PostMessageW(focus, WM_SYSCHAR, key[0], kAltDown);
+int Click(HWND window, int id, int item) {
+  HWND control = GetDlgItem(window, id);
+  if (control == NULL || !IsWindowVisible(control)) {
+    fprintf(stderr, "no control %d to click\n", id);
+    return 1;
+  }
+  RECT rect;
+  GetClientRect(control, &rect);
+  if (item >= 0) {
+    DWORD_PTR done = 0;
+    if (!SendMessageTimeoutW(control, LB_GETITEMRECT, item,
+                             reinterpret_cast<LPARAM>(&rect), SMTO_ABORTIFHUNG,
+                             5000, &done) ||
+        static_cast<LRESULT>(done) == LB_ERR) {
+      fprintf(stderr, "no item %d in the list\n", item);
+      return 1;
+    }
+  }
+  POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClientToScreen(control, &middle);
+  return ClickAt(middle);
+}
+
+// The title bar's close button, found where the window itself says it
+// lies, along the middle of its caption.
+int CloseBox(HWND window) {
+  RECT frame;
+  GetWindowRect(window, &frame);
+  TITLEBARINFO bar = {};
+  bar.cbSize = sizeof bar;
+  GetTitleBarInfo(window, &bar);
+  int y = (bar.rcTitleBar.top + bar.rcTitleBar.bottom) / 2;
+  for (int x = frame.right - 1; x > frame.left; --x) {
+    DWORD_PTR hit = 0;
+    SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y),
+                        SMTO_ABORTIFHUNG, 5000, &hit);
+    if (hit == HTCLOSE) {
+      POINT at = {x - 4, y};
+      return ClickAt(at);
+    }
+  }
+  fprintf(stderr, "no close button on the title bar\n");
+  return 1;
+}
+
+// --- What else a user meets.
+
+BOOL CALLBACK PrintBoxControl(HWND control, LPARAM) {
+  wchar_t kind[64];
+  GetClassNameW(control, kind, 64);
+  static wchar_t text[1 << 13];
+  GetWindowTextW(control, text, sizeof text / sizeof text[0]);
+  int id = GetDlgCtrlID(control);
+  if (_wcsicmp(kind, L"Static") == 0 && id == 0xFFFF) {
+    printf("text\t");
+    PrintEscaped(text, false);
+    printf("\n");
+  } else if (_wcsicmp(kind, L"Button") == 0 && IsWindowVisible(control)) {
+    printf("button\t%d\t", id);
+    PrintEscaped(text, false);
+    printf("\n");
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindOwnedBox(HWND window, LPARAM finding_handle) {
+  Finding* finding = reinterpret_cast<Finding*>(finding_handle);
+  wchar_t title[256];
+  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) != NULL &&
+      GetWindowTextW(window, title, 256) > 0 &&
+      wcscmp(title, finding->title) == 0 &&
+      GetDlgItem(window, 0xFFFF) != NULL) {
+    finding->owned = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int Box(const wchar_t* title) {
+  for (int waited = 0; waited < 30000; waited += 50) {
+    Finding finding = {title, NULL, NULL};
+    EnumWindows(FindOwnedBox, reinterpret_cast<LPARAM>(&finding));
+    if (finding.owned != NULL) {
+      EnumChildWindows(finding.owned, PrintBoxControl, 0);
+      printf("focus\t%d\n", FocusId(finding.owned));
+      return 0;
+    }
+    Sleep(50);
+  }
+  fprintf(stderr, "no message box titled so\n");
+  return 1;
+}
+
+LRESULT CALLBACK Plain(HWND window, UINT message, WPARAM w, LPARAM l) {
+  return DefWindowProcW(window, message, w, l);
+}
+
+// The event that ends the cover of the window on this desktop.
+HANDLE CoverEvent() {
+  wchar_t name[128] = L"window_driver-cover-";
+  wchar_t desktop[64] = L"";
+  GetEnvironmentVariableW(L"ZARVO_DESKTOP", desktop, 64);
+  wcsncat(name, desktop, 64);
+  return CreateEventW(NULL, TRUE, FALSE, name);
+}
+
+// A window of this program's own in front, in the corner away from
+// |window|, answering what Windows sends it until uncover.
+int Cover(HWND window) {
+  HANDLE ends = CoverEvent();
+  WNDCLASSW type = {};
+  type.lpfnWndProc = Plain;
+  type.hInstance = GetModuleHandleW(NULL);
+  type.lpszClassName = L"window_driver";
+  RegisterClassW(&type);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  int x = frame.left > 60 ? 0 : GetSystemMetrics(SM_CXSCREEN) - 60;
+  HWND cover = CreateWindowW(L"window_driver", L"window_driver",
+                             WS_POPUP | WS_BORDER | WS_VISIBLE, x, 0, 60, 40,
+                             NULL, NULL, type.hInstance, NULL);
+  SetForegroundWindow(cover);
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE))
+      DispatchMessageW(&message);
+    if (MsgWaitForMultipleObjects(1, &ends, FALSE, INFINITE, QS_ALLINPUT) ==
+        WAIT_OBJECT_0)
+      break;
+  }
+  DestroyWindow(cover);
   return 0;
+}
+
+int Uncover() {
+  HANDLE ends = CoverEvent();
+  return ends != NULL && SetEvent(ends) ? 0 : 1;
 }
 
 int Close(HWND window) {
@@ -270,87 +595,9 @@ int Close(HWND window) {
   return 0;
 }
 
-int Type(HWND window, int id, const wchar_t* text) {
-  HWND box = GetDlgItem(window, id);
-  if (box == NULL || !IsWindowEnabled(box)) {
-    fprintf(stderr, "no edit box %d to type in, or it is disabled\n", id);
-    return 1;
-  }
-  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-  return 0;
-}
-
-LRESULT CALLBACK Plain(HWND window, UINT message, WPARAM w, LPARAM l) {
-  return DefWindowProcW(window, message, w, l);
-}
-
-// Makes a window of this program's own the active one; gives it.
-HWND ActivateAnother() {
-  WNDCLASSW type = {};
-  type.lpfnWndProc = Plain;
-  type.hInstance = GetModuleHandleW(NULL);
-  type.lpszClassName = L"window_driver";
-  RegisterClassW(&type);
-  HWND other = CreateWindowW(L"window_driver", L"window_driver",
-                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
-                             NULL, NULL, type.hInstance, NULL);
-  SetForegroundWindow(other);
-  MSG message;
-  for (int i = 0; i < 20 && PeekMessageW(&message, NULL, 0, 0, PM_REMOVE); ++i)
-    DispatchMessageW(&message);
-  Sleep(200);
-  return other;
-}
-
-int Activate(HWND window) {
-  HWND other = ActivateAnother();
-  bool active = SetForegroundWindow(window) != FALSE;
-  DestroyWindow(other);
-  return active ? 0 : 1;
-}
-
-int Deactivate(HWND window, int id) {
-  HWND other = ActivateAnother();
-  // Time for the window to do what it does when left.
-  Sleep(500);
-  static wchar_t text[1 << 15];
-  DWORD_PTR length = 0;
-  SendMessageTimeoutW(
-      GetDlgItem(window, id), WM_GETTEXT, sizeof text / sizeof text[0],
-      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
-  PrintEscaped(text, false);
-  printf("\n");
-  bool left = GetForegroundWindow() == other;
-  DestroyWindow(other);
-  return left ? 0 : 1;
-}
-
 int Size(HWND window, int width, int height) {
   SetWindowPos(window, NULL, 0, 0, width, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return 0;
-}
-
-BOOL CALLBACK FindNameBox(HWND control, LPARAM found) {
-  int id = GetDlgCtrlID(control);
-  // The file name: an edit (edt1) or a box with one (cmb13).
-  if (id == 0x480 || id == 0x47C) {
-    *reinterpret_cast<HWND*>(found) = control;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-int Open(HWND dialog, const wchar_t* path) {
-  HWND name = NULL;
-  EnumChildWindows(dialog, FindNameBox, reinterpret_cast<LPARAM>(&name));
-  if (name == NULL) {
-    fprintf(stderr, "no file name box in the dialog\n");
-    return 1;
-  }
-  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+               SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
 }
 
@@ -370,15 +617,18 @@ int Clipboard(HWND window) {
   return text == NULL ? 1 : 0;
 }
 
-int Shown(wchar_t* program, const wchar_t* title) {
+int Shown(wchar_t* program, const wchar_t* title, const wchar_t* argument) {
+  static wchar_t line[2048];
+  if (argument != NULL)
+    _snwprintf(line, 2047, L"\"%ls\" %ls", program, argument);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started;
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(program, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &startup,
-                      &started)) {
+  if (!CreateProcessW(program, argument != NULL ? line : NULL, NULL, NULL,
+                      FALSE, 0, NULL, NULL, &startup, &started)) {
     fprintf(stderr, "can't start the program: %lu\n", GetLastError());
     return 1;
   }
@@ -435,8 +685,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc == 3 && wcscmp(argv[1], L"gone") == 0)
     return Gone(argv[2]);
-  if (argc == 4 && wcscmp(argv[1], L"shown") == 0)
-    return Shown(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && wcscmp(argv[1], L"shown") == 0)
+    return Shown(argv[2], argv[3], argc == 5 ? argv[4] : NULL);
+  if (argc == 3 && wcscmp(argv[1], L"box") == 0)
+    return Box(argv[2]);
+  if (argc == 3 && wcscmp(argv[1], L"uncover") == 0)
+    return Uncover();
   if (argc < 3)
     return 1;
   HWND window = WaitFor(argv[2]);
@@ -446,23 +700,17 @@ int wmain(int argc, wchar_t** argv) {
     return Controls(window);
   if (argc == 3 && wcscmp(argv[1], L"clipboard") == 0)
     return Clipboard(window);
-  if (argc == 3 && wcscmp(argv[1], L"activate") == 0)
-    return Activate(window);
-  if (argc == 4 && wcscmp(argv[1], L"click") == 0)
-    return Click(window, _wtoi(argv[3]));
-  if (argc == 4 && wcscmp(argv[1], L"key") == 0)
-    return Key(window, static_cast<UINT>(_wtoi(argv[3])));
-  if (argc == 4 && wcscmp(argv[1], L"alt") == 0)
-    return Alt(window, argv[3]);
+  if (argc >= 4 && wcscmp(argv[1], L"keys") == 0)
+    return Keys(argv[2], argc - 3, argv + 3);
+  if ((argc == 4 || argc == 5) && wcscmp(argv[1], L"click") == 0)
+    return Click(window, _wtoi(argv[3]), argc == 5 ? _wtoi(argv[4]) : -1);
+  if (argc == 3 && wcscmp(argv[1], L"closebox") == 0)
+    return CloseBox(window);
+  if (argc == 3 && wcscmp(argv[1], L"cover") == 0)
+    return Cover(window);
   if (argc == 3 && wcscmp(argv[1], L"close") == 0)
     return Close(window);
-  if (argc == 4 && wcscmp(argv[1], L"deactivate") == 0)
-    return Deactivate(window, _wtoi(argv[3]));
   if (argc == 5 && wcscmp(argv[1], L"size") == 0)
     return Size(window, _wtoi(argv[3]), _wtoi(argv[4]));
-  if (argc == 5 && wcscmp(argv[1], L"type") == 0)
-    return Type(window, _wtoi(argv[3]), argv[4]);
-  if (argc == 4 && wcscmp(argv[1], L"open") == 0)
-    return Open(window, argv[3]);
   return 1;
 }

@@ -147,10 +147,10 @@ namespace {
 
 // How long a line on the foot stands.
 enum StatusLife {
-  kUntilRowGoes,      // it speaks of a row as it was
-  kUntilRead,         // of a moment: it goes at the next reading
-  kUntilCommandsGo,   // of the commands it copied
-  kUntilRunEnds,      // of a run still going
+  kUntilRowGoes,     // it speaks of a row as it was
+  kUntilRead,        // of a moment: it goes at the next reading
+  kUntilCommandsGo,  // of the commands it copied
+  kUntilRunEnds,     // of a run still going
 };
 
 // The window: what lies beside it, what it found, shows and was told.
@@ -192,21 +192,29 @@ struct Setup {
   int status_row;
   wchar_t status_sentence[kSentenceSize];
   wchar_t status_commands[4 * 1024];
-  // The last step: its run, what it said, and each place's outcome.
+  // The last step: its run, what it said, what the window says of it, and
+  // each place's outcome.
   Run run;
-  wchar_t last_step[1 << 15];
+  wchar_t last_step[kSaidSize];
+  wchar_t last_verdict[kVerdictRoom];
   PlaceOutcome outcomes[kMostPlaces];
   bool outcome_known[kMostPlaces];
-  // A click that activates the window, where the reading changed what it
-  // offers, presses nothing until then.
-  DWORD clicks_from;
+  // When what the window offers last changed, and when the press of a
+  // button now coming to its end began: a press begun before the change
+  // was of what the user no longer sees, and presses nothing.
+  bool changed;
+  DWORD changed_at;
+  DWORD pressed_at;
+  bool pressing;
 };
 
 Setup g;
 
 HWND Control(int id) { return GetDlgItem(g.window, id); }
 
-void SetText(int id, const wchar_t* text) { SetDlgItemTextW(g.window, id, text); }
+void SetText(int id, const wchar_t* text) {
+  SetDlgItemTextW(g.window, id, text);
+}
 
 void Copy(wchar_t* to, int size, const wchar_t* said) {
   int length = 0;
@@ -225,11 +233,10 @@ void Announce(int id) {
 // reader reads out when they change (UI Automation's LiveSetting, polite).
 void MarkLiveRegions() {
   // LiveSetting_Property_GUID.
-  const GUID kLiveSetting = {
-      0xc12bcd8e,
-      0x2a8e,
-      0x4950,
-      {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+  const GUID kLiveSetting = {0xc12bcd8e,
+                             0x2a8e,
+                             0x4950,
+                             {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
   const CLSID kAccPropServices = {
       0xb5f8350b,
       0x0548,
@@ -268,8 +275,8 @@ void FindEditor(EditorFound* editor) {
   editor->read = setting.read;
   editor->type = setting.type;
   Copy(g.value, kEditorValueSize,
-       setting.read == kSettingRead && (setting.type == kTypeText ||
-                                        setting.type == kTypeExpandText)
+       setting.read == kSettingRead &&
+               (setting.type == kTypeText || setting.type == kTypeExpandText)
            ? setting.text
            : L"");
   editor->text = g.value;
@@ -342,19 +349,27 @@ void SayPlacesDetails() {
       "for every user, and removes Zarvo Launcher.");
   EndLine();
   TextNewState text_new = TextFileNewEntry();
-  Say(text_new == kTextNewThere
-          ? "Explorer's New menu offers Text Document."
+  Say(text_new == kTextNewThere ? "Explorer's New menu offers Text Document."
       : text_new == kTextNewMissing
           ? "Explorer's New menu offers no Text Document: Put in place adds "
             "it."
           : "Whether Explorer's New menu offers Text Document can't be told.");
   if (!g.administrator)
     Say("Put in place and Take out ask for administrator rights.");
-  if (g.last_step[0] != L'\0') {
+  if (g.last_step[0] != L'\0' || g.last_verdict[0] != L'\0') {
     Say("");
     Say("What the last step said:");
     Said(L"\r\n");
+    // The window's verdict has its room, whatever the run said.
+    g_said_room = kSaidSize - kVerdictRoom;
     Said(g.last_step);
+    g_said_room = kSaidSize;
+    g_said_cut = false;
+    if (g.last_verdict[0] != L'\0') {
+      if (g.last_step[0] != L'\0')
+        Said(L"\r\n");
+      Said(g.last_verdict);
+    }
   }
 }
 
@@ -366,8 +381,7 @@ void SayRoadDetails(RoadKind kind) {
   }
   if (kind == kRoadUnknown) {
     Begin(kParagraph, kOutput);
-    AppendText(
-        "A value that decides it, under ");
+    AppendText("A value that decides it, under ");
     AppendPath(kStartOptionsKey);
     AppendText(
         ", can't be read, or is longer than is read. Open this window again "
@@ -430,8 +444,8 @@ void SayDetails(int row) {
 // --- What the window shows.
 
 LayoutAsked Asked() {
-  LayoutAsked asked = {g.window, &g.view, g.items, g.count, g.status,
-                       !g.administrator};
+  LayoutAsked asked = {g.window, &g.view,  g.items,
+                       g.count,  g.status, !g.administrator};
   return asked;
 }
 
@@ -503,8 +517,8 @@ void SayOnStatus(const char* said, StatusLife life, int row = -1) {
   g.status_row = row;
   Copy(g.status_sentence, kSentenceSize,
        row >= 0 ? g.view.rows[row].sentence : L"");
-  Copy(g.status_commands, sizeof g.status_commands / sizeof g.status_commands[0],
-       g.commands);
+  Copy(g.status_commands,
+       sizeof g.status_commands / sizeof g.status_commands[0], g.commands);
   ShowStatus();
 }
 
@@ -527,9 +541,9 @@ void FormCommands() {
   Copy(g.commands, sizeof g.commands / sizeof g.commands[0], g_said);
 }
 
-// Reads the state and shows it. Gives whether what the window offers
+// Reads the state and shows it, and notes when what the window offers
 // changed: a button shown, hidden, enabled or disabled, or a row's words.
-bool Refresh() {
+void Refresh() {
   RowsView before = g.view;
   FindEditor(&g.found.editor);
   FindPlacesState(&g.found.places);
@@ -559,8 +573,8 @@ bool Refresh() {
       continue;
     wchar_t spoken[kSentenceSize + 32];
     SpokeRow(g.view.rows[row], spoken, kSentenceSize + 32);
-    int index = static_cast<int>(SendMessageW(
-        list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(spoken)));
+    int index = static_cast<int>(
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(spoken)));
     SendMessageW(list, LB_SETITEMDATA, index, row);
     g.items[g.count++] = row;
   }
@@ -569,8 +583,8 @@ bool Refresh() {
   for (int row = 0; row < ROW_COUNT; ++row) {
     const RowView& now = g.view.rows[row];
     const RowView& was = before.rows[row];
-    changed = changed || now.shown != was.shown ||
-              now.button != was.button || now.enabled != was.enabled ||
+    changed = changed || now.shown != was.shown || now.button != was.button ||
+              now.enabled != was.enabled ||
               !EqualWide(now.sentence, was.sentence);
     HWND button = Control(IDC_ROW_BUTTON + row);
     if (button != NULL)
@@ -578,6 +592,10 @@ bool Refresh() {
   }
   changed = changed || before.take_out != g.view.take_out ||
             before.take_out_enabled != g.view.take_out_enabled;
+  if (changed) {
+    g.changed = true;
+    g.changed_at = GetTickCount();
+  }
   SetText(IDC_ROW_BUTTON + ROW_DEBUGGER,
           g.view.commands > 1 ? L"C&opy the commands" : L"C&opy the command");
   EnableWindow(Control(IDC_TAKE_OUT), g.view.take_out_enabled);
@@ -597,7 +615,6 @@ bool Refresh() {
   Fit(Asked(), false);
   KeepFocus();
   ShowSelected();
-  return changed;
 }
 
 // --- The steps.
@@ -606,6 +623,9 @@ bool Refresh() {
 void KeepLastStep() {
   Copy(g.last_step, sizeof g.last_step / sizeof g.last_step[0], g_said);
 }
+
+// Keeps what the window says of the last step's run.
+void KeepVerdict() { Copy(g.last_verdict, kVerdictRoom, g_said); }
 
 const char* StepName(bool install) {
   return install ? "Put in place" : "Take out";
@@ -636,9 +656,9 @@ void StartStep(bool install) {
   ReadEditorSetting(&setting);
   const bool editor = setting.read == kSettingRead &&
                       setting.type == kTypeText && setting.text[0] != L'\0';
-  const RunAsked asked = {install,        g.checker, g.launcher,
-                          g.administrator, g.sign_in_wanted,
-                          editor ? setting.text : NULL};
+  const RunAsked asked = {install,          g.checker,
+                          g.launcher,       g.administrator,
+                          g.sign_in_wanted, editor ? setting.text : NULL};
   DWORD error = 0;
   RunStart start = StartRun(&g.run, g.window, asked, &error);
   BeginSaying();
@@ -668,6 +688,7 @@ void StartStep(bool install) {
   }
   EndLine();
   KeepLastStep();
+  g.last_verdict[0] = L'\0';
   // The focus leaves the buttons that the step disables.
   SetFocus(Control(IDC_ROWS));
   g.status[0] = L'\0';
@@ -704,11 +725,10 @@ void FinishStep() {
     }
   }
   const DWORD code = EndRun(&g.run);
-  // What follows is the window's own: it has its room, whatever the run
-  // wrote.
-  g_said_room = kSaidSize;
   const bool said_cut = g_said_cut;
-  g_said_cut = false;
+  KeepLastStep();
+  // What follows is the window's own, kept apart, and whole.
+  BeginSaying();
   if (cut && !said_cut)
     Say("(The step said more than this window holds.)");
   if (impostor) {
@@ -735,12 +755,19 @@ void FinishStep() {
         "now.");
     EndLine();
   }
-  KeepLastStep();
+  KeepVerdict();
   const bool done = code == 0 && !impostor && outcomes == g.place_count;
   // Uninstalled as Installed apps asked: the window's own files are gone,
   // so there is nothing left for it to show but what the run said.
   if (g.uninstall && done) {
-    MessageBoxW(g.window, g.last_step, L"Zarvo Launcher",
+    BeginSaying();
+    Said(g.last_step);
+    if (g.last_verdict[0] != L'\0') {
+      if (g.last_step[0] != L'\0')
+        Said(L"\r\n");
+      Said(g.last_verdict);
+    }
+    MessageBoxW(g.window, g_said, L"Zarvo Launcher",
                 MB_OK | MB_ICONINFORMATION);
     EndDialog(g.window, 0);
     return;
@@ -778,7 +805,8 @@ void PollStep() {
   ShowStatus();
 }
 
-// What Take out asks first, as Installed apps' Uninstall asks it too.
+// What Take out asks first, and, in its own words, Installed apps'
+// Uninstall.
 const wchar_t kTakeOutQuestion[] =
     L"Take out takes the launcher out of Notepad's places for every user of "
     L"this PC, and removes Zarvo Launcher: its files, its entry in "
@@ -786,9 +814,17 @@ const wchar_t kTakeOutQuestion[] =
     L"sign-in. Notepad then opens nothing until Windows' own Notepad is "
     L"added back in Settings > System > Optional features. Each user's "
     L"editor stays set.\r\n\r\nTake Zarvo Launcher out?";
+const wchar_t kUninstallQuestion[] =
+    L"Uninstalling Zarvo Launcher takes the launcher out of Notepad's "
+    L"places for every user of this PC, and removes its files, its entry "
+    L"in Installed apps, its shortcut in the Start menu and the check at "
+    L"sign-in. Notepad then opens nothing until Windows' own Notepad is "
+    L"added back in Settings > System > Optional features. Each user's "
+    L"editor stays set.\r\n\r\nUninstall Zarvo Launcher?";
 
 void AskToTakeOut() {
-  if (MessageBoxW(g.window, kTakeOutQuestion, L"Zarvo Launcher",
+  if (MessageBoxW(g.window, g.uninstall ? kUninstallQuestion : kTakeOutQuestion,
+                  L"Zarvo Launcher",
                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
     StartStep(false);
   else if (g.uninstall)
@@ -798,14 +834,16 @@ void AskToTakeOut() {
 // --- The editor.
 
 // Keeps what was said of the last choice, of the value it speaks of, and
-// shows it.
-void KeepChoice() {
+// shows it. The switches field shows what was |stored|; what was typed and
+// not stored stays there, to be mended.
+void KeepChoice(bool stored) {
   Copy(g.choice, sizeof g.choice / sizeof g.choice[0], g_said);
   EditorSetting setting;
   ReadEditorSetting(&setting);
   Copy(g.choice_about, kEditorValueSize,
        setting.read == kSettingRead ? setting.text : L"");
-  SendDlgItemMessageW(g.window, IDC_SWITCHES, EM_SETMODIFY, FALSE, 0);
+  if (stored)
+    SendDlgItemMessageW(g.window, IDC_SWITCHES, EM_SETMODIFY, FALSE, 0);
   Refresh();
   Select(ROW_EDITOR);
   Announce(IDC_DETAILS);
@@ -819,13 +857,16 @@ void StoreEditor(const wchar_t* path, const wchar_t* switches) {
   const char* refusal =
       JudgeEditorValue(path, switches, g.launcher, full, value);
   BeginSaying();
-  if (refusal != NULL)
+  bool stored = false;
+  if (refusal != NULL) {
     SayEditorRefusal("Not stored: ", full[0] != L'\0' ? full : path, refusal);
-  else if (StoreEditorSetting(value))
+  } else if (StoreEditorSetting(value)) {
     Say("Stored in HKCU\\Software\\Zarvo, ZarvoPath: ", value);
-  else
+    stored = true;
+  } else {
     SayEditorRefusal("Not stored: ", value, "the value could not be written");
-  KeepChoice();
+  }
+  KeepChoice(stored);
 }
 
 // The editor: chosen with the Open dialog, where programs live, and stored
@@ -841,8 +882,13 @@ void ChooseEditor() {
   open.lpstrFile = g_chosen;
   open.nMaxFile = sizeof g_chosen / sizeof g_chosen[0];
   open.lpstrTitle = L"Choose the editor's program";
+  // Program Files: on 64-bit Windows the folder of 64-bit programs, where
+  // most editors are, which Windows names to a 32-bit program only by
+  // ProgramW6432; else the one Windows gives.
   wchar_t programs[MAX_PATH];
-  if (SHGetFolderPathW(NULL, CSIDL_PROGRAM_FILES, NULL, SHGFP_TYPE_CURRENT,
+  DWORD length = GetEnvironmentVariableW(L"ProgramW6432", programs, MAX_PATH);
+  if ((length > 0 && length < MAX_PATH) ||
+      SHGetFolderPathW(NULL, CSIDL_PROGRAM_FILES, NULL, SHGFP_TYPE_CURRENT,
                        programs) == S_OK)
     open.lpstrInitialDir = programs;
   open.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
@@ -856,7 +902,7 @@ void ChooseEditor() {
       AppendNumber(error);
       AppendText("), so nothing was stored.");
       EndLine();
-      KeepChoice();
+      KeepChoice(false);
     }
     return;
   }
@@ -925,13 +971,15 @@ void CopyCommands() {
   if (!copied)
     SayOnStatus("The command could not be copied.", kUntilRead);
   else if (g.view.commands > 1)
-    SayOnStatus("Copied. Paste them into a Command Prompt opened as "
-                "administrator.",
-                kUntilCommandsGo);
+    SayOnStatus(
+        "Copied. Paste them into a Command Prompt opened as "
+        "administrator.",
+        kUntilCommandsGo);
   else
-    SayOnStatus("Copied. Paste it into a Command Prompt opened as "
-                "administrator.",
-                kUntilCommandsGo);
+    SayOnStatus(
+        "Copied. Paste it into a Command Prompt opened as "
+        "administrator.",
+        kUntilCommandsGo);
 }
 
 // The user turns the check at sign-in on or off: for this user, at once,
@@ -962,11 +1010,32 @@ const struct {
     {ROW_FEATURE, L"ms-settings:optionalfeatures", "Optional features"},
 };
 
-// Whether a click on a step now would press what the user did not see:
-// the window was activated by it, and the reading then changed what it
-// offers.
-bool ClickSwallowed() {
-  return GetTickCount() - g.clicks_from < GetDoubleClickTime();
+// Whether the press now handled began before what the window offers last
+// changed: a click whose button went down as it activated the window and
+// the state read then changed, or a key pressed before a step ended. The
+// time of a press is its input's, as Windows stamped it, on the clock of
+// GetTickCount; a press that another program makes, as a screen reader
+// does, is of now.
+bool PressedBeforeChange() {
+  DWORD pressed = g.pressing ? g.pressed_at : GetMessageTime();
+  return g.changed && static_cast<LONG>(pressed - g.changed_at) <= 0;
+}
+
+// Each step's button: when its press began, by the mouse or the space
+// bar, and when the press comes to its end.
+LRESULT CALLBACK StepButton(HWND button, UINT message, WPARAM w_param,
+                            LPARAM l_param, UINT_PTR, DWORD_PTR) {
+  const bool first_space = message == WM_KEYDOWN && w_param == VK_SPACE &&
+                           (l_param & (1 << 30)) == 0;
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || first_space)
+    g.pressed_at = InSendMessage() ? GetTickCount() : GetMessageTime();
+  if (message == WM_LBUTTONUP || (message == WM_KEYUP && w_param == VK_SPACE)) {
+    g.pressing = true;
+    LRESULT result = DefSubclassProc(button, message, w_param, l_param);
+    g.pressing = false;
+    return result;
+  }
+  return DefSubclassProc(button, message, w_param, l_param);
 }
 
 void Command(int id, int notification) {
@@ -1001,7 +1070,7 @@ void Command(int id, int notification) {
   // offers does nothing.
   HWND button = Control(id);
   if (button == NULL || !IsWindowVisible(button) || !IsWindowEnabled(button) ||
-      ClickSwallowed())
+      PressedBeforeChange())
     return;
   if (id >= IDC_ROW_BUTTON && id < IDC_ROW_BUTTON + ROW_COUNT)
     Select(id - IDC_ROW_BUTTON);
@@ -1065,6 +1134,18 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
         SendDlgItemMessageW(window, IDC_TAKE_OUT, BCM_SETSHIELD, 0, TRUE);
       }
       MarkLiveRegions();
+      // The details hold all that is said, the last step's included.
+      SendDlgItemMessageW(window, IDC_DETAILS, EM_SETLIMITTEXT, kSaidSize, 0);
+      const int kStepButtons[] = {IDC_ROW_BUTTON + ROW_EDITOR,
+                                  IDC_ROW_BUTTON + ROW_PLACES,
+                                  IDC_ROW_BUTTON + ROW_ALIAS,
+                                  IDC_ROW_BUTTON + ROW_DEBUGGER,
+                                  IDC_ROW_BUTTON + ROW_TEXT_FILES,
+                                  IDC_ROW_BUTTON + ROW_FEATURE,
+                                  IDC_STORE_SWITCHES,
+                                  IDC_TAKE_OUT};
+      for (int id : kStepButtons)
+        SetWindowSubclass(Control(id), StepButton, 0, 0);
       g.status_life = kUntilRead;
       Refresh();
       Fit(Asked(), true);
@@ -1094,16 +1175,14 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
     case WM_ACTIVATE:
       // Back from Settings, or from anywhere: what may have changed shows.
       // Read once at opening, it is not read again at once.
-      if (LOWORD(w_param) != WA_INACTIVE && !g.run.going && !g.just_read) {
-        bool changed = Refresh();
-        if (changed && LOWORD(w_param) == WA_CLICKACTIVE)
-          g.clicks_from = GetTickCount();
-      }
+      if (LOWORD(w_param) != WA_INACTIVE && !g.run.going && !g.just_read)
+        Refresh();
       g.just_read = false;
       return FALSE;
     case WM_MEASUREITEM: {
       // Each row's height is set as the window is laid out.
-      MEASUREITEMSTRUCT* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(l_param);
+      MEASUREITEMSTRUCT* measure =
+          reinterpret_cast<MEASUREITEMSTRUCT*>(l_param);
       measure->itemHeight = 24;
       return TRUE;
     }
@@ -1174,14 +1253,16 @@ int QuietInstall(int argc, wchar_t** argv) {
   g_quiet = true;
   if (!(argc == 3 || argc == 5) || !EqualWide(argv[2], L"/quiet") ||
       (argc == 5 && !EqualWide(argv[3], L"/editor"))) {
-    Complain("zarvo-setup: use /install /quiet, and /editor \"PATH\" behind "
-             "it for the editor of every user who sets none.");
+    Complain(
+        "zarvo-setup: use /install /quiet, and /editor \"PATH\" behind "
+        "it for the editor of every user who sets none.");
     return kWrongUse;
   }
   if (g.place_count == 0) {
-    Complain("Notepad's places can't be found: Windows does not tell its "
-             "folder, or gives a path too long to hold them. Nothing was "
-             "changed.");
+    Complain(
+        "Notepad's places can't be found: Windows does not tell its "
+        "folder, or gives a path too long to hold them. Nothing was "
+        "changed.");
     return kAppRefused;
   }
   static wchar_t editor[kEditorValueSize];
@@ -1195,14 +1276,15 @@ int QuietInstall(int argc, wchar_t** argv) {
       AppendPath(full[0] != L'\0' ? full : argv[4]);
       AppendText(": ");
       AppendText(refusal);
-      AppendText(", so it is no editor for users who set none. Nothing was "
-                 "changed.");
+      AppendText(
+          ", so it is no editor for users who set none. Nothing was "
+          "changed.");
       EndLine();
       return kAppRefused;
     }
   }
-  const InstallAsked asked = {g.launcher, g.places, g.place_count, kQuietFace,
-                              true, argc == 5 ? editor : NULL};
+  const InstallAsked asked = {g.launcher, g.places, g.place_count,
+                              kQuietFace, true,     argc == 5 ? editor : NULL};
   return InstallApp(asked, NULL);
 }
 
@@ -1246,10 +1328,10 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
   g.uninstall = EqualWide(first, L"/uninstall");
   if (g.uninstall && argc == 3 && EqualWide(argv[2], L"/quiet")) {
     g_quiet = true;
-    ExitProcess(g.place_count == 0 ? 1
-                                   : ScriptExitCode(UninstallApp(
-                                         g.places, g.place_count, NULL,
-                                         kQuietFace)));
+    ExitProcess(g.place_count == 0
+                    ? 1
+                    : ScriptExitCode(UninstallApp(g.places, g.place_count, NULL,
+                                                  kQuietFace)));
   }
   if (EqualWide(first, L"/install"))
     ExitProcess(QuietInstall(argc, argv));

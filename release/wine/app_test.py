@@ -11,13 +11,13 @@ import shutil
 
 import pytest
 
-from release.wine.installed import DOWNLOAD, FILES, FREE, OK, QUIET, SETUP, \
-    SIGN_IN_COMMAND, YES, box, expect_installed, expect_removed, \
+from release.wine.installed import DOWNLOAD, FILES, FREE, QUIET, SETUP, \
+    SIGN_IN_COMMAND, box, expect_installed, expect_removed, \
     put_release_of, reg_value, run_value, sign_in_default, uninstall_quietly
 from release.wine.unpacked import FOLDER, HOME, HOME_LINE, INSTALL, USER, \
     hold, run_in_cmd
-from release.wine.window import ALIAS, CLOSE, DETAILS, PLACES_ROW, \
-    ROW_BUTTON, ROW_TEXT, SIGN_IN, TITLE
+from release.wine.window import ALIAS, DETAILS, PLACES_ROW, ROW_BUTTON, \
+    ROW_LIST, SIGN_IN
 from release.wine.windows11 import KEY, alias, write_as_windows_11
 from testing.places import PLACES, fill, holding
 from testing.prefix import RECORDER
@@ -53,12 +53,15 @@ def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
     # Installed apps' Uninstall runs the entry's UninstallString, which
     # asks first, and then says what it did, all of it.
     removing = window(command=["uninstaller", "--remove", "Zarvo Launcher"])
-    asked = box(removing, "Remove Zarvo Launcher?")
+    asked = box(removing, "Uninstalling Zarvo Launcher")
     assert asked == (
-        "Remove Zarvo Launcher? Take out takes the launcher out of Notepad's "
-        "places, and removes its files, its entry in Installed apps and its "
-        "shortcut in the Start menu. The editor stays set for you.")
-    removing.click(YES)
+        "Uninstalling Zarvo Launcher takes the launcher out of Notepad's "
+        "places for every user of this PC, and removes its files, its entry "
+        "in Installed apps, its shortcut in the Start menu and the check at "
+        "sign-in. Notepad then opens nothing until Windows' own Notepad is "
+        "added back in Settings > System > Optional features. Each user's "
+        "editor stays set.\n\nUninstall Zarvo Launcher?")
+    removing.keys("Alt+y")
     done = box(removing, "Notepad's places:")
     for path in PLACES.values():
         assert "    %s: nothing; the launcher was removed\n" % path in done
@@ -66,7 +69,7 @@ def test_installs_from_a_download_that_may_go_and_installed_apps_removes_it(
         "apps, its shortcut in the Start menu and the check at sign-in. " \
         "Each user's editor stays set." in done
     assert "To get Windows' own Notepad back" in done
-    removing.click(OK)
+    removing.keys("Enter")
     assert removing.closed()
     expect_removed(wine, FREE)
     assert wine.stored() == RECORDER
@@ -78,8 +81,8 @@ def test_installed_apps_uninstall_answered_no_changes_nothing(
     code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
     assert (code, errors) == (0, [])
     removing = window(command=["uninstaller", "--remove", "Zarvo Launcher"])
-    box(removing, "Remove Zarvo Launcher?")
-    removing.drive("click", TITLE, "7")  # No
+    box(removing, "Uninstalling Zarvo Launcher")
+    removing.keys("Alt+n")
     assert removing.closed()
     expect_installed(wine, launcher_bytes)
 
@@ -162,10 +165,10 @@ def test_the_check_at_sign_in_opens_the_window_on_what_changed(
             alias(wine).parent.mkdir(parents=True, exist_ok=True)
             alias(wine).write_bytes(b"")
         shown = window(command=[SETUP, "/signin"])
-        controls = shown.controls()
-        assert controls[ROW_TEXT + row].checked == "1", change
-        shown.click(CLOSE)
-        assert shown.closed()
+        # Opened on the row of what changed, the focus on the rows.
+        assert shown.selected() == [row], change
+        assert shown.focus() == ROW_LIST
+        shown.close()
     finally:
         wine.reg("delete", KEY, "/f", "/reg:64")
         alias(wine).unlink(missing_ok=True)
@@ -185,9 +188,10 @@ def test_the_check_at_sign_in_is_left_out_where_the_box_is_cleared(
     expect_installed(wine, launcher_bytes, sign_in=False)
     returncode, output = wine.run(SETUP, "/signin", timeout=30)
     assert (returncode, output) == (0, "")
+    # By the mouse, and by its mnemonic.
     shown.click(SIGN_IN)
     assert wait_until(lambda: reg_value(wine, USER, "SignInCheck") == "0x1")
-    shown.click(SIGN_IN)
+    shown.keys("Alt+i")
     assert wait_until(lambda: reg_value(wine, USER, "SignInCheck") == "0x0")
     assert sign_in_default(wine) == "0x0"
     shown.close()

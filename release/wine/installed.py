@@ -21,9 +21,6 @@ DOWNLOAD = "C:\\users\\Public\\Downloads\\Zarvo Launcher 1.0 (x86) & co"
 SETUP = HOME + "\\zarvo-setup.exe"
 SIGN_IN_COMMAND = '"%s" /signin' % SETUP
 QUIET = '"%s" /uninstall /quiet' % SETUP
-# The box that asks, and the one that says what was done: a message box's
-# text is its static control of this id.
-BOX_TEXT, YES, OK = 65535, 6, 1
 FREE = {place: None for place in PLACES}
 
 
@@ -195,8 +192,7 @@ def box(shown, starting):
     texts = []
 
     def found():
-        controls = shown.controls()
-        texts.append(controls[BOX_TEXT].text if BOX_TEXT in controls else "")
+        texts.append(shown.box().text or "")
         return texts[-1].startswith(starting)
     assert wait_until(found), texts[-1]
     return texts[-1]

@@ -14,13 +14,13 @@ import shutil
 
 import pytest
 
-from release.wine.installed import FILES, FREE, OK, PROGRAMS, SETUP, YES, \
+from release.wine.installed import FILES, FREE, PROGRAMS, SETUP, \
     box, entry, expect_installed, expect_removed, pending, put_release_of, \
     reg_value, release_bytes, run_value, shortcut, uninstall_quietly, \
     with_version
 from release.wine.unpacked import ENTRY, FOLDER, HOME, INSTALL, RUN, SHORTCUT, \
     UNINSTALL, USER, app_kept, hold, older_launcher, run_in_cmd, unpack
-from release.wine.window import ALIAS, ASKER, CLOSE, ROW_TEXT
+from release.wine.window import ALIAS, ASKER
 from release.wine.windows11 import KEY, alias, write_as_windows_11
 from testing.places import PLACES, fill, holding, places_kept
 from testing.prefix import ON_32_BIT_WINDOWS, needs_32_bit
@@ -36,10 +36,10 @@ def uninstall_by_installed_apps(wine, window):
     """Runs Installed apps' Uninstall as Wine's uninstaller does: the
     entry's UninstallString, which asks and then says what it did."""
     removing = window(command=["uninstaller", "--remove", "Zarvo Launcher"])
-    box(removing, "Remove Zarvo Launcher?")
-    removing.click(YES)
+    box(removing, "Uninstalling Zarvo Launcher")
+    removing.keys("Alt+y")
     box(removing, "Notepad's places:")
-    removing.click(OK)
+    removing.keys("Enter")
     assert removing.closed()
 
 
@@ -237,9 +237,8 @@ def test_the_check_at_sign_in_reads_what_it_wrote_and_sees_a_road_come_back(
             alias(this).write_bytes(b"")
             if this is wine:
                 shown = window(command=[SETUP, "/signin"])
-                assert shown.controls()[ROW_TEXT + ALIAS].checked == "1"
-                shown.click(CLOSE)
-                assert shown.closed()
+                assert shown.selected() == [ALIAS]
+                shown.close()
             else:
                 # Opened, the window waits: told by its staying.
                 opened = this.start(installed_setup(this), "/signin")

@@ -1,10 +1,13 @@
 """zarvo-setup.exe, the release's window, under Wine on a private display:
 started on a Wine virtual desktop of the size of a screen users have, at
-their DPI, driven as a user drives it through window_driver.exe (window
-messages, and one real click), read control by control, and photographed
-into build/screenshots/. Stand-ins for zarvo-check.exe (pipe_end.exe under
-its name) hang, say nothing, refuse, crash, or let another program connect
-to the window's pipe first."""
+their DPI, driven as a user drives it through window_driver.exe, with the
+keyboard and the mouse (input as Windows takes it from a hand: keys,
+mnemonics, Tab, Enter, Esc, clicks, one that activates the window), the
+focus read after each step, read control by control, and photographed into
+build/screenshots/. Stand-ins for zarvo-check.exe (pipe_end.exe under its
+name) hang, say nothing, refuse, crash, write a NUL, say more than the
+window holds, or let another program connect to the window's pipe
+first."""
 
 import contextlib
 import re
@@ -16,9 +19,9 @@ import pytest
 from release.wine.unpacked import HOME_LINE, INSTALL, UNINSTALL, hold, \
     older_launcher, release_program, run_in_cmd
 from release.wine.window import ALIAS, ALL_WELL, ASKER, CLOSE, CRASHES, \
-    DEBUGGER, DETAILS, EDITOR, FEATURE, LAUNCHER, NO_PROGRAM, OPEN_TITLE, \
-    PLACES_ROW, ROW_BUTTON, ROW_ICON, ROW_TEXT, ROWS, SETUP, STAND_INS, \
-    STATUS, STORE_SWITCHES, SWITCHES, TEXT_FILES, TITLE, UNTOLD, \
+    DEBUGGER, DETAILS, EDITOR, FEATURE, LAUNCHER, NO_PROGRAM, \
+    OPEN_TITLE, PLACES_ROW, ROW_BUTTON, ROW_LIST, SETUP, SIGN_IN, STAND_INS, \
+    STATUS, STORE_SWITCHES, SWITCHES, TAKE_OUT, TEXT_FILES, TITLE, UNTOLD, \
     WITHOUT_CHECKER, unescaped
 from release.wine.windows11 import FILTERS, KEY, OTHER_TOOL, TEXT_CLASS, \
     add, alias, write_as_windows_11
@@ -135,7 +138,8 @@ def inside(a, b):
 
 def check_laid_out(shown, controls):
     """Every control shown lies in the client area, none over another, and
-    its text fits it."""
+    its text fits it; each row's button stands beside its row, level with
+    the row's first line, and its state icon."""
     seen = [c for c in controls.values() if c.visible]
     width, height = shown.client[2:]
     for control in seen:
@@ -144,6 +148,15 @@ def check_laid_out(shown, controls):
     for i, control in enumerate(seen):
         for other in seen[i + 1:]:
             assert not overlap(control.rect, other.rect), (control, other)
+    rows = controls[ROW_LIST].rect
+    gap = (7 * shown.dpi + 48) // 96  # as MulDiv rounds
+    for item in shown.items:
+        button = controls.get(ROW_BUTTON + item.data)
+        if button is None or not button.visible:
+            continue
+        assert button.rect[1] == rows[1] + item.rect[1], (item, button)
+        assert button.rect[0] - rows[2] == gap, (item, button)
+        assert button.rect[3] - button.rect[1] <= item.rect[3] - item.rect[1]
 
 
 # The screens users have: (width, height, DPI), Windows' default scale for
@@ -174,15 +187,16 @@ def test_fits_each_screen_with_every_row(wine, window, roads, window_ready,
         assert shown.frame[3] <= height - TASKBAR * dpi // 96, shown.frame
         check_laid_out(shown, controls)
         # The untold road has nothing to press.
-        assert ROW_BUTTON + UNTOLD not in controls or \
-            not controls[ROW_BUTTON + UNTOLD].visible
+        assert not controls[ROW_BUTTON + UNTOLD].visible \
+            if ROW_BUTTON + UNTOLD in controls else True
         assert controls[ROW_BUTTON + DEBUGGER].enabled
         shown.close()
 
 
-def test_a_smaller_window_cuts_nothing(wine, window, roads):
-    """Made as small as it goes, the window keeps every row whole; the
-    details scroll."""
+def test_a_smaller_or_wider_window_cuts_nothing_and_keeps_buttons_by_rows(
+        wine, window, roads):
+    """Made as small as it goes, the window keeps every row whole, the
+    details scroll; made wide, each button stays beside its row."""
     wine.configure(RECORDER)
     roads()
     shown = window()
@@ -195,6 +209,10 @@ def test_a_smaller_window_cuts_nothing(wine, window, roads):
     assert set(shown.rows()) == {EDITOR, PLACES_ROW, ALIAS, DEBUGGER, UNTOLD,
                                  TEXT_FILES, FEATURE}
     shown.shot("setup-every-row-smallest")
+    shown.drive("size", TITLE, "1580", "700")
+    controls = shown.controls()
+    check_laid_out(shown, controls)
+    shown.shot("setup-every-row-wide")
     shown.close()
 
 
@@ -214,63 +232,74 @@ def a_folder_in_a_place(wine, launcher):
 
 LAUNCHER_EVERYWHERE = {place: "launcher" for place in PLACES}
 FREE = {place: None for place in PLACES}
+EVERYWHERE = "The launcher is in all of Notepad's places, for every user " \
+    "of this PC."
+NOTHING_ELSE = "Nothing else takes Notepad's starts."
+OPENS_NOTHING = "Notepad opens nothing until the launcher is put in place, " \
+    "or Windows' Notepad is added back in Optional features."
+WILL_OPEN = "Files will open in recorder.exe once the launcher is in " \
+    "Notepad's places."
 
 # Each state: what it sets up, from the launcher's bytes; the rows and their
-# sentences; the places' button, its text and whether it may be pressed.
+# sentences; whether Put in place is shown and may be pressed; and Take
+# out.
 STATES = {
     # Wine's own Notepad in the places, no editor: as a user first finds
     # it.
     "first start": (
         lambda wine, launcher: wine.configure(None),
         {EDITOR: "No editor is set for you yet.",
-         PLACES_ROW: "Another program is in one of Notepad's places.",
-         FEATURE: "Windows' own Notepad may be in one of its places: remove "
-                  "it in Optional features.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Put in place", False)),
+         PLACES_ROW: "Another program is in each of Notepad's places.",
+         FEATURE: "Windows' own Notepad may be in each of its places: "
+                  "remove it in Optional features.",
+         ALL_WELL: NOTHING_ELSE},
+        (True, False), (False, False)),
     "all well": (
         lambda wine, launcher: (wine.configure(RECORDER),
                                 put(wine, launcher, LAUNCHER_EVERYWHERE)),
         {EDITOR: "Files open in recorder.exe.",
-         PLACES_ROW: "The launcher is in all of Notepad's places.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Take out", True)),
+         PLACES_ROW: EVERYWHERE,
+         ALL_WELL: NOTHING_ELSE},
+        (False, False), (True, True)),
     "free places": (
         lambda wine, launcher: (wine.configure(RECORDER),
                                 put(wine, launcher, FREE)),
-        {EDITOR: "Files open in recorder.exe.",
+        {EDITOR: WILL_OPEN,
          PLACES_ROW: "The launcher is not in Notepad's places yet.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Put in place", True)),
+         FEATURE: OPENS_NOTHING,
+         ALL_WELL: NOTHING_ELSE},
+        (True, True), (False, False)),
     # Not "all": a launcher of another version is to be replaced.
     "a launcher of another version": (
         lambda wine, launcher: (wine.configure(RECORDER), put(
             wine, launcher, {"notepad": "older", "System32": "launcher",
                              "SysWOW64": "launcher"})),
-        {EDITOR: "Files open in recorder.exe.",
-         PLACES_ROW: "A launcher of another version is in Notepad's places.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Put in place", True)),
-    # Nothing to put in place over another program, and the launcher in
-    # the others can be taken out.
+        {EDITOR: WILL_OPEN,
+         PLACES_ROW: "A launcher of another version is in one of Notepad's "
+                     "places.",
+         ALL_WELL: NOTHING_ELSE},
+        (True, True), (True, True)),
+    # Windows' Notepad back in one place: Put in place is shown, for once
+    # Optional features has taken it away, and Take out can be pressed.
     "another program beside the launcher": (
         lambda wine, launcher: (wine.configure(RECORDER), put(
             wine, launcher, {"notepad": "launcher", "System32": "other",
                              "SysWOW64": "launcher"})),
-        {EDITOR: "Files open in recorder.exe.",
-         PLACES_ROW: "Another program is in one of Notepad's places.",
+        {EDITOR: WILL_OPEN,
+         PLACES_ROW: "Another program is in one of Notepad's places, the "
+                     "launcher in the others.",
          FEATURE: "Windows' own Notepad may be in one of its places: remove "
                   "it in Optional features.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Take out", True)),
+         ALL_WELL: NOTHING_ELSE},
+        (True, False), (True, True)),
     # A folder is no program: no row of Notepad's file for it.
     "a folder in a place": (
         lambda wine, launcher: (wine.configure(RECORDER),
                                 a_folder_in_a_place(wine, launcher)),
-        {EDITOR: "Files open in recorder.exe.",
+        {EDITOR: WILL_OPEN,
          PLACES_ROW: "A folder is in one of Notepad's places.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Take out", True)),
+         ALL_WELL: NOTHING_ELSE},
+        (True, False), (True, True)),
     # The release's own window is no editor.
     "its own window as the editor": (
         lambda wine, launcher: (wine.configure(SETUP),
@@ -278,31 +307,39 @@ STATES = {
         {EDITOR: "The editor set, zarvo-setup.exe, is Zarvo Launcher's own, "
                  "no editor.",
          PLACES_ROW: "The launcher is not in Notepad's places yet.",
-         ALL_WELL: "Nothing else takes Notepad's starts."},
-        ("&Put in place", True)),
+         FEATURE: OPENS_NOTHING,
+         ALL_WELL: NOTHING_ELSE},
+        (True, True), (False, False)),
 }
 
 
+def shown_and_enabled(controls, id):
+    control = controls.get(id)
+    return (control is not None and control.visible,
+            control is not None and control.visible and control.enabled)
+
+
 @pytest.mark.parametrize("state", STATES)
-def test_shows_each_state_in_a_row_and_its_one_step(wine, window, roads,
-                                                    window_ready, state):
-    setup, rows, button = STATES[state]
+def test_shows_each_state_in_a_row_and_its_steps(wine, window, roads,
+                                                 window_ready, state):
+    setup, rows, put_in, take_out = STATES[state]
     setup(wine, window_ready)
     with wine.text_files_open_with(None):
         shown = window()
         controls = shown.controls()
     shown.shot("setup-%s" % state.replace(" ", "-"))
     assert shown.rows() == rows
-    places_button = controls[ROW_BUTTON + PLACES_ROW]
-    assert (places_button.text, places_button.enabled) == button
+    assert shown_and_enabled(controls, ROW_BUTTON + PLACES_ROW) == put_in
+    assert shown_and_enabled(controls, TAKE_OUT) == take_out
     check_laid_out(shown, controls)
-    # Each row's icon beside it, and a button only where there is a step.
-    for row in ROWS:
-        assert controls[ROW_ICON + row].visible == (row in rows), row
-        button = controls.get(ROW_BUTTON + row)
-        assert (button is not None and button.visible) == (
-            row in rows and row not in (UNTOLD, ALL_WELL)), row
+    # A button only where there is a step.
+    for row in ROWS_WITH_BUTTONS:
+        assert controls[ROW_BUTTON + row].visible == (row in rows and (
+            row != PLACES_ROW or put_in[0])), row
     shown.close()
+
+
+ROWS_WITH_BUTTONS = (EDITOR, PLACES_ROW, ALIAS, DEBUGGER, TEXT_FILES, FEATURE)
 
 
 def test_says_why_it_cannot_change_the_places_without_its_checker(
@@ -311,7 +348,7 @@ def test_says_why_it_cannot_change_the_places_without_its_checker(
     put(wine, window_ready, FREE)
     shown = window(folder=WITHOUT_CHECKER)
     controls = shown.controls()
-    assert controls[ROW_TEXT + PLACES_ROW].text == \
+    assert shown.rows()[PLACES_ROW] == \
         "zarvo-check.exe must be beside zarvo-setup.exe to change Notepad's " \
         "places."
     assert not controls[ROW_BUTTON + PLACES_ROW].enabled
@@ -319,8 +356,9 @@ def test_says_why_it_cannot_change_the_places_without_its_checker(
 
 
 def choose(shown, path):
+    """Chooses |path| in the Open dialog, as a user types it there."""
     shown.click(ROW_BUTTON + EDITOR)
-    shown.drive("open", OPEN_TITLE, path)
+    shown.keys("text:" + path, "Enter", title=OPEN_TITLE)
     shown.drive("gone", OPEN_TITLE)
 
 
@@ -341,8 +379,29 @@ def test_stores_the_editor_chosen_in_the_open_dialog(wine, window):
     assert said == "ZarvoPath: %s\nIt names an existing program.\n\n" \
         "Stored in HKCU\\Software\\Zarvo, ZarvoPath: %s" % (RECORDER,
                                                            RECORDER)
-    assert shown.rows()[EDITOR] == "Files open in recorder.exe."
+    assert shown.rows()[EDITOR] == \
+        "Files will open in recorder.exe once the launcher is in Notepad's " \
+        "places."
+    # The focus is back where the choice began, and the editor's row shows
+    # what became of it.
+    shown.wait_for_focus(ROW_BUTTON + EDITOR)
+    assert shown.selected() == [EDITOR]
     shown.shot("setup-editor-stored")
+    shown.close()
+
+
+def test_the_open_dialog_starts_where_programs_live(wine, window):
+    wine.configure(None)
+    shown = window()
+    shown.keys("Alt+c")
+    output = shown.drive("controls", OPEN_TITLE)
+    # The folder box of the dialog, Look in, names the folder it shows.
+    looks_in = [line.split("\t")[-1] for line in output.splitlines()
+                if line.startswith("control\t1137\t")]
+    assert looks_in == ["Program Files"], output
+    shown.keys("Esc", title=OPEN_TITLE)
+    shown.drive("gone", OPEN_TITLE)
+    shown.wait_for_focus(ROW_BUTTON + EDITOR)
     shown.close()
 
 
@@ -363,18 +422,22 @@ def test_a_refused_editor_is_said_and_the_old_one_kept(wine, window, path,
     assert said.startswith("ZarvoPath: " + RECORDER + "\n")
     assert wine.stored() == RECORDER
     # Once ZarvoPath holds another value, the refusal no longer stands.
-    wine.configure(NO_PROGRAM)
-    shown.drive("activate", TITLE)
+    with shown.covered():
+        wine.configure(NO_PROGRAM)
     shown.wait_for(DETAILS, lambda text: text.startswith(
         "ZarvoPath: " + NO_PROGRAM) and "Not stored" not in text)
     shown.close()
 
 
-def test_stores_the_editors_switches_behind_its_quoted_path(wine, window):
+def test_enter_in_the_switches_stores_them_and_keeps_the_window(wine,
+                                                                window):
+    """Typed where Alt+W leads, and stored by Enter there; a double quote
+    refused, and what was typed left in the field."""
     wine.configure(RECORDER)
     shown = window()
-    shown.drive("type", TITLE, str(SWITCHES), "-n --no-restore")
-    shown.click(STORE_SWITCHES)
+    shown.keys("Alt+w")
+    shown.wait_for_focus(SWITCHES)
+    shown.keys("text:-n --no-restore", "Enter")
     said = shown.wait_for(DETAILS, lambda text: "Stored" in text)
     value = '"%s" -n --no-restore' % RECORDER
     assert wine.stored() == value
@@ -382,13 +445,19 @@ def test_stores_the_editors_switches_behind_its_quoted_path(wine, window):
                            "switches behind its path: -n --no-restore\nIt "
                            "names an existing program." % value), said
     assert shown.text(SWITCHES) == "-n --no-restore"
-    # A double quote in them is refused, and the value kept.
-    shown.drive("type", TITLE, str(SWITCHES), '--config="a b"')
-    shown.click(STORE_SWITCHES)
+    assert shown.focus() == SWITCHES
+    # Alt+W selects what the field holds, and typing replaces it.
+    shown.keys("Alt+w", 'text:--config="a b"', "Enter")
     said = shown.wait_for(DETAILS, lambda text: "Not stored" in text)
     assert said.endswith("Not stored: %s: switches can't hold a double "
                          "quote; ZarvoPath is unchanged." % RECORDER), said
     assert wine.stored() == value
+    assert shown.text(SWITCHES) == '--config="a b"'
+    # Store switches, by its own mnemonic, stores them as Enter does.
+    shown.keys("Alt+w", "text:-n", "Alt+s")
+    shown.wait_for(DETAILS, lambda text: text.startswith(
+        'ZarvoPath: "%s" -n\n' % RECORDER))
+    assert wine.stored() == '"%s" -n' % RECORDER
     shown.close()
 
 
@@ -397,13 +466,31 @@ def ran(text):
         not text.endswith("...")
 
 
-def test_puts_in_place_and_takes_out_in_its_own_words(wine, window,
-                                                      window_ready):
+def answer(shown, key):
+    """Answers the message box the window shows with |key|; gives what it
+    asked."""
+    asked = shown.box()
+    shown.keys(key)
+    return asked
+
+
+TAKE_OUT_QUESTION = (
+    "Take out takes the launcher out of Notepad's places for every user of "
+    "this PC, and removes Zarvo Launcher: its files, its entry in Installed "
+    "apps, its shortcut in the Start menu and the check at sign-in. Notepad "
+    "then opens nothing until Windows' own Notepad is added back in "
+    "Settings > System > Optional features. Each user's editor stays "
+    "set.\n\nTake Zarvo Launcher out?")
+
+
+def test_puts_in_place_and_takes_out_once_asked_in_its_own_words(
+        wine, window, window_ready):
     launcher = window_ready
     wine.configure(RECORDER)
     fill(wine, {place: None for place in PLACES})
     shown = window()
-    shown.click(ROW_BUTTON + PLACES_ROW)
+    # Alt+P, Put in place's mnemonic.
+    shown.keys("Alt+p")
     installed = shown.wait_for(DETAILS, ran)
     by_window = holding(wine)
     assert by_window == {place: launcher for place in PLACES}
@@ -413,17 +500,36 @@ def test_puts_in_place_and_takes_out_in_its_own_words(wine, window,
                                       "now\n" % PLACES[place]
                                       for place in PLACES) +
                               HOME_LINE), installed
-    assert shown.rows()[PLACES_ROW] == \
-        "The launcher is in all of Notepad's places."
+    assert shown.rows()[PLACES_ROW] == EVERYWHERE
+    # The focus on the step's row, whose details say what it did; Put in
+    # place, done, is gone.
+    assert shown.focus() == ROW_LIST
+    assert shown.selected() == [PLACES_ROW]
     shown.shot("setup-put-in-place")
-    shown.click(ROW_BUTTON + PLACES_ROW)
+
+    # Take out asks first; No, the default, leaves all as it is.
+    shown.click(TAKE_OUT)
+    asked = answer(shown, "Enter")
+    assert asked.text == TAKE_OUT_QUESTION
+    assert asked.buttons == {6: "&Yes", 7: "&No"}
+    assert asked.focus == 7
+    shown.wait_for_focus(TAKE_OUT)
+    assert holding(wine) == by_window
+    # Yes takes it out.
+    shown.keys("Space")
+    answer(shown, "Alt+y")
     taken_out = shown.wait_for(DETAILS, lambda text: ran(text) and
                                text != installed)
     assert holding(wine) == {place: None for place in PLACES}
+    assert "Notepad's places:" in taken_out
     for said in (installed, taken_out):
         last_step = said[said.index("What the last step said:"):]
         for word in ("install:", "uninstall:", ".cmd"):
             assert word not in last_step, last_step
+    # Take out, done, is gone, and the focus with it.
+    controls = shown.controls()
+    assert not controls[TAKE_OUT].visible
+    assert shown.focused == ROW_LIST
     shown.close()
 
     # The scripts, from the same state, leave the places as the window
@@ -442,7 +548,8 @@ def test_marks_only_the_place_where_the_step_stopped(wine, window,
     shown = window()
     let_go = hold(wine, PLACES["System32"], "read")
     try:
-        shown.click(ROW_BUTTON + PLACES_ROW)
+        shown.click(TAKE_OUT)
+        answer(shown, "Alt+y")
         said = shown.wait_for(DETAILS, ran)
     finally:
         let_go()
@@ -459,17 +566,10 @@ def test_marks_only_the_place_where_the_step_stopped(wine, window,
     shown.close()
 
 
-@pytest.mark.parametrize("row, uri, page", [
-    (ALIAS, "ms-settings:advanced-apps", "App execution aliases"),
-    (TEXT_FILES, "ms-settings:defaultapps", "Default apps"),
-    (FEATURE, "ms-settings:optionalfeatures", "Optional features"),
-])
-def test_each_settings_button_opens_its_page(wine, window, roads, row, uri,
-                                             page):
+@contextlib.contextmanager
+def settings_recorded(wine):
     """A handler for ms-settings:, as Windows has one, is the recorder, in
     each view of the classes the window may read."""
-    wine.configure(RECORDER)
-    roads()
     handler = "HKCR\\ms-settings"
     for view in wine.class_views():
         wine.reg("add", handler, "/v", "URL Protocol", "/d", "", "/f", *view,
@@ -477,16 +577,37 @@ def test_each_settings_button_opens_its_page(wine, window, roads, row, uri,
         wine.reg("add", handler + "\\shell\\open\\command", "/ve", "/d",
                  '"%s" "%%1"' % RECORDER, "/f", *view, check=True)
     try:
+        yield
+    finally:
+        for view in wine.class_views():
+            wine.reg("delete", handler, "/f", *view, check=True)
+
+
+@pytest.mark.parametrize("row, mnemonic, uri, page", [
+    (ALIAS, "x", "ms-settings:advanced-apps", "App execution aliases"),
+    (TEXT_FILES, "d", "ms-settings:defaultapps", "Default apps"),
+    (FEATURE, "f", "ms-settings:optionalfeatures", "Optional features"),
+])
+def test_each_settings_button_opens_its_page(wine, window, roads, row,
+                                             mnemonic, uri, page):
+    """Clicked, and by its mnemonic."""
+    wine.configure(RECORDER)
+    roads()
+    with settings_recorded(wine):
         shown = window()
         shown.click(ROW_BUTTON + row)
         record = wine.record()
         shown.wait_for(STATUS, lambda text: text != "")
-    finally:
-        for view in wine.class_views():
-            wine.reg("delete", handler, "/f", *view, check=True)
+        assert record is not None
+        assert record[1] == '"%s" "%s"' % (RECORDER, uri)
+        assert shown.text(STATUS) == "Opened Settings: %s." % page
+        # The window's recorders write where the first did: that record
+        # goes, for the next to be seen.
+        wine.host_path(wine.env["ZARVO_RECORD"]).unlink()
+        shown.keys("Alt+" + mnemonic)
+        record = wine.record()
     assert record is not None
     assert record[1] == '"%s" "%s"' % (RECORDER, uri)
-    assert shown.text(STATUS) == "Opened Settings: %s." % page
     shown.close()
 
 
@@ -497,13 +618,14 @@ def test_copies_the_command_that_removes_another_tools_debugger(
     tools_filter = KEY + "\\1"
     shown = window()
     shown.click(ROW_BUTTON + DEBUGGER)
-    shown.wait_for(STATUS, lambda text: text.startswith("Copied."))
+    shown.wait_for(STATUS, lambda text: text == "Copied. Paste it into a "
+                   "Command Prompt opened as administrator.")
     assert unescaped(shown.drive("clipboard", TITLE)) == \
         'reg delete "%s" /v Debugger /reg:64 /f\r\n' % tools_filter
     # Once that Debugger is gone, "Copied" no longer stands.
-    wine.reg("delete", tools_filter, "/v", "Debugger", "/f", "/reg:64",
-             check=True)
-    shown.drive("activate", TITLE)
+    with shown.covered():
+        wine.reg("delete", tools_filter, "/v", "Debugger", "/f", "/reg:64",
+                 check=True)
     shown.wait_for(STATUS, lambda text: text == "")
     shown.close()
 
@@ -517,9 +639,25 @@ def test_copies_no_command_that_cmd_would_change(wine, window, roads):
     wine.reg("delete", KEY + "\\1", "/f", "/reg:64", check=True)
     shown = window()
     controls = shown.controls()
-    assert controls[ROW_TEXT + DEBUGGER].visible
+    assert DEBUGGER in shown.rows()
     assert not controls[ROW_BUTTON + DEBUGGER].enabled
     assert "Registry Editor" in shown.details(DEBUGGER)
+    shown.close()
+
+
+def test_shows_a_debugger_with_direction_controls_by_their_numbers(
+        wine, window, roads):
+    """A Debugger that, with its controls at work, reads as a .exe.txt;
+    shown, each control is its number."""
+    wine.configure(RECORDER)
+    write_as_windows_11(wine)
+    tools_filter = KEY + "\\1"
+    add(wine, tools_filter, "Debugger", "/d",
+        "C:\\Tools\\\u202eexe.dab\u202c.txt")
+    shown = window()
+    said = shown.details(DEBUGGER)
+    assert "C:\\Tools\\<U+202E>exe.dab<U+202C>.txt" in said, said
+    assert "\u202e" not in said and "\u202c" not in said
     shown.close()
 
 
@@ -527,25 +665,159 @@ def test_reads_the_state_again_when_activated_and_then_alone(wine, window):
     wine.configure(None)
     shown = window()
     assert shown.rows()[EDITOR] == "No editor is set for you yet."
+    with shown.covered():
+        wine.configure(RECORDER)
+        # Left for another window: nothing is read.
+        assert shown.rows()[EDITOR] == "No editor is set for you yet."
+    shown.wait_until(lambda controls: shown.rows()[EDITOR].startswith(
+        "Files will open in recorder.exe"), "the editor read again")
+    shown.close()
+
+
+def test_a_click_that_activates_the_window_presses_only_what_was_there(
+        wine, window, window_ready):
+    """The user clicks Put in place in a window left behind another; as
+    the click activates it, it reads the state again. Where that changed
+    meanwhile (a launcher of another version was put in a place), the
+    click presses nothing, and the next one is of the new state; where
+    nothing changed, the click presses Put in place."""
     wine.configure(RECORDER)
-    # Left for another window: nothing is read.
-    assert shown.drive("deactivate", TITLE, str(ROW_TEXT + EDITOR)) == \
-        "No editor is set for you yet.\n"
-    shown.drive("activate", TITLE)
-    shown.wait_for(ROW_TEXT + EDITOR,
-                   lambda text: text == "Files open in recorder.exe.")
+    put(wine, window_ready, FREE)
+    shown = window()
+    with shown.covered():
+        put(wine, window_ready, {"notepad": "older", "System32": None,
+                                 "SysWOW64": None})
+        shown.click(ROW_BUTTON + PLACES_ROW)
+        shown.wait_until(lambda controls: shown.active, "the window active")
+    # Keys pressed now go after the click: once Alt+A has moved the focus,
+    # the click has been handled.
+    shown.keys("Alt+a")
+    shown.wait_for_focus(DETAILS)
+    assert shown.rows()[PLACES_ROW] == \
+        "A launcher is in one of Notepad's places, not all."
+    assert "What the last step said" not in shown.text(DETAILS)
+    assert holding(wine)["notepad"] == older_launcher(window_ready)
+    assert holding(wine)["System32"] is None
+    # Clicked again, it puts the launcher in place.
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    shown.wait_for(DETAILS, ran)
+    assert holding(wine) == {place: window_ready for place in PLACES}
+    shown.close()
+
+    # Nothing changed: the click that activates the window presses.
+    wine.run(SETUP, "/uninstall", "/quiet")
+    put(wine, window_ready, FREE)
+    shown = window()
+    with shown.covered():
+        shown.click(ROW_BUTTON + PLACES_ROW)
+        shown.wait_for(DETAILS, ran)
+    assert holding(wine) == {place: window_ready for place in PLACES}
+    shown.close()
+
+
+def test_a_click_where_a_button_moved_presses_nothing(wine, window, roads):
+    """The Notepad app's alias is turned off while the window is behind
+    another: its row goes, and the Debugger's row, with Copy the command,
+    moves up to where the click lands. The click copies nothing."""
+    wine.configure(RECORDER)
+    roads()
+    shown = window()
+    shown.controls()
+    with shown.covered():
+        alias(wine).unlink()
+        shown.click(ROW_BUTTON + ALIAS)
+        shown.wait_until(lambda controls: shown.active, "the window active")
+    shown.keys("Alt+a")
+    shown.wait_for_focus(DETAILS)
+    assert ALIAS not in shown.rows()
+    assert shown.text(STATUS) == ""
+    shown.close()
+
+
+def test_the_focus_leaves_a_button_whose_row_goes(wine, window, roads):
+    """On Open App execution aliases when the alias is turned off, the
+    focus moves to the rows; Space there opens nothing."""
+    wine.configure(RECORDER)
+    roads()
+    with settings_recorded(wine):
+        shown = window()
+        shown.click(ROW_LIST, 0)
+        # Past Choose the editor, and Put in place, which can't be pressed.
+        shown.keys("Tab", "Tab")
+        shown.wait_for_focus(ROW_BUTTON + ALIAS)
+        with shown.covered():
+            alias(wine).unlink()
+        shown.wait_until(lambda controls: ALIAS not in shown.rows(),
+                         "the alias's row gone")
+        assert shown.focus() == ROW_LIST
+        shown.keys("Space", "Alt+a")
+        shown.wait_for_focus(DETAILS)
+        assert shown.text(STATUS) == ""
+    shown.close()
+
+
+def visible_mnemonics(controls):
+    return [re.search(r"&(\w)", control.text).group(1).lower()
+            for control in controls.values()
+            if control.visible and re.search(r"&(\w)", control.text)]
+
+
+def test_tab_goes_through_what_can_be_pressed_and_each_mnemonic_is_one(
+        wine, window, roads, window_ready):
+    """In order, skipping what is hidden or disabled, and round; Shift+Tab
+    back. With every row shown, no two controls share a mnemonic, and
+    Alt+A reaches the details."""
+    wine.configure(RECORDER)
+    put(wine, window_ready, FREE)
+    shown = window()
+    assert shown.focus() == ROW_LIST
+    order = [ROW_BUTTON + EDITOR, ROW_BUTTON + PLACES_ROW,
+             ROW_BUTTON + FEATURE, SWITCHES, STORE_SWITCHES, SIGN_IN,
+             DETAILS, CLOSE, ROW_LIST]
+    for control in order:
+        shown.keys("Tab")
+        shown.wait_for_focus(control)
+    shown.keys("Shift+Tab")
+    shown.wait_for_focus(CLOSE)
+    shown.close()
+
+    roads()
+    shown = window()
+    controls = shown.controls()
+    letters = visible_mnemonics(controls)
+    assert len(letters) == len(set(letters)), letters
+    assert "a" in letters
+    shown.keys("Alt+a")
+    shown.wait_for_focus(DETAILS)
+    shown.close()
+
+
+def test_enter_on_a_row_presses_its_step_or_nothing(wine, window,
+                                                    window_ready):
+    """Enter on the editor's row opens the Open dialog; on the row of all
+    being well it does nothing, and the window stays."""
+    wine.configure(RECORDER)
+    put(wine, window_ready, FREE)
+    shown = window()
+    index = {item.data: item.index for item in shown.items}
+    shown.click(ROW_LIST, index[ALL_WELL])
+    shown.keys("Enter", "Up")
+    shown.wait_until(lambda controls: shown.selected() == [FEATURE],
+                     "the row above selected")
+    shown.keys("Home", "Enter")
+    shown.keys("Esc", title=OPEN_TITLE)
+    shown.drive("gone", OPEN_TITLE)
+    assert wine.stored() == RECORDER
     shown.close()
 
 
 @pytest.mark.parametrize("how", [
-    pytest.param(("key", TITLE, "27"), id="Esc"),
-    pytest.param(("key", TITLE, "13"), id="Enter"),
-    pytest.param(("alt", TITLE, "F4"), id="Alt+F4"),
-    pytest.param(("close", TITLE), id="the title bar's close"),
+    pytest.param(("keys", TITLE, "Esc"), id="Esc"),
+    pytest.param(("keys", TITLE, "Alt+F4"), id="Alt+F4"),
+    pytest.param(("closebox", TITLE), id="the title bar's close"),
+    pytest.param(("click", TITLE, str(CLOSE)), id="Close"),
 ])
 def test_closes_as_any_window_does(wine, window, how):
-    """Enter as Close is the default button, and the focus starts on the
-    rows, which take no Enter of their own."""
     shown = window()
     shown.drive(*how)
     assert shown.closed()
@@ -553,19 +825,21 @@ def test_closes_as_any_window_does(wine, window, how):
 
 def test_alt_and_an_underlined_letter_presses_its_button(wine, window):
     """Alt+C is "&Choose the editor...": the Open dialog comes, and Esc
-    there leaves the editor as it was."""
+    there leaves the editor as it was, and the focus on the button."""
     wine.configure(RECORDER)
     shown = window()
-    shown.drive("alt", TITLE, "c")
-    shown.drive("key", OPEN_TITLE, "27")
+    shown.keys("Alt+c")
+    shown.keys("Esc", title=OPEN_TITLE)
     shown.drive("gone", OPEN_TITLE)
     assert wine.stored() == RECORDER
+    shown.wait_for_focus(ROW_BUTTON + EDITOR)
     shown.close()
 
 
-def test_takes_a_real_click(wine, window):
+def test_takes_a_click_of_the_x_servers_pointer(wine, window):
     """xdotool moves the display's pointer and presses its button, as a
-    hand on a mouse does: Close, clicked so, closes the window."""
+    hand on a mouse does, through the X server and Wine's driver: Close,
+    clicked so, closes the window."""
     shown = window()
     found = subprocess.run(
         ["xdotool", "getwindowgeometry", "--shell", shown.desktop_window()],
@@ -580,6 +854,28 @@ def test_takes_a_real_click(wine, window):
     assert shown.closed()
 
 
+def test_shows_a_long_name_without_blanks_whole_in_its_details(
+        wine, window, window_ready):
+    """A path of 259 letters, no blank in it: its row shows the name's
+    beginning and end, ".exe" included, an ellipsis between; its details,
+    the whole path."""
+    folder = "C:\\" + "l" * 120
+    path = folder + "\\" + "n" * (259 - len(folder) - 1 - 4) + ".exe"
+    assert len(path) == 259
+    wine.host_path(folder).mkdir(exist_ok=True)
+    wine.copy(wine.host_path(RECORDER), path)
+    wine.configure(path)
+    put(wine, window_ready, FREE)
+    shown = window()
+    sentence = shown.rows()[EDITOR]
+    name = path.rsplit("\\", 1)[1]
+    assert sentence == "Files will open in %s\u2026%s once the launcher is " \
+        "in Notepad's places." % (name[:24], name[-23:]), sentence
+    assert path in shown.details(EDITOR)
+    shown.shot("setup-long-name")
+    shown.close()
+
+
 @pytest.fixture
 def stand_in(wine, window, window_ready):
     """The window beside a stand-in for zarvo-check.exe of the kind given,
@@ -590,23 +886,29 @@ def stand_in(wine, window, window_ready):
                                environment={"ZARVO_STAND_IN": kind})
 
 
-def test_closes_during_a_run_that_hangs_and_says_it_is_still_going(
+def test_a_run_that_hangs_leaves_the_keys_working_and_esc_closes(
         wine, stand_in):
-    """A run that never ends: the state is not read again meanwhile, the
-    run is said to be still going once it has taken long, and Close closes
-    the window all the same."""
+    """A run that never ends: the focus leaves the disabled button for the
+    rows, Tab goes on, the state is not read again meanwhile, the run is
+    said to be still going once it has taken long, and Esc closes the
+    window all the same."""
     shown = stand_in("hangs")
     shown.click(ROW_BUTTON + PLACES_ROW)
     shown.wait_for(DETAILS, lambda text: text.endswith(
         "Putting the launcher in place..."))
     controls = shown.controls()
     assert not controls[ROW_BUTTON + PLACES_ROW].enabled
-    wine.configure(None)
-    shown.drive("activate", TITLE)
-    assert shown.rows()[EDITOR] == "Files open in recorder.exe."
+    assert shown.focused == ROW_LIST
+    shown.keys("Tab")
+    shown.wait_until(lambda controls: shown.focused not in (0, ROW_LIST),
+                     "the focus on past the rows")
+    with shown.covered():
+        wine.configure(None)
+    assert shown.rows()[EDITOR] == WILL_OPEN
     said = shown.wait_for(STATUS, lambda text: "still going" in text)
     assert said.startswith("Put in place is still going after 20 seconds")
-    shown.close()
+    shown.keys("Esc")
+    assert shown.closed()
 
 
 def test_a_run_that_says_nothing_is_said_to_have_said_nothing(wine,
@@ -647,6 +949,41 @@ def test_a_run_that_refuses_is_no_failure(wine, stand_in):
     said = shown.wait_for(DETAILS, ran)
     assert said.endswith("What the last step said:\nA stand-in refused: "
                          "nothing was changed."), said
+    shown.close()
+
+
+def test_a_nul_in_what_a_run_says_is_shown_and_the_verdict_kept(wine,
+                                                                stand_in):
+    shown = stand_in("nul")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, ran)
+    assert said.endswith(
+        "What the last step said:\nBefore a NUL<U+0000>after it.\n"
+        "zarvo-check.exe ended with exit code 0xC0000005, so what it did "
+        "can't be told. Press Put in place again: it cleans up after a run "
+        "that was cut short. Notepad's places are shown above as they are "
+        "now."), said
+    shown.close()
+
+
+def test_a_run_that_says_more_than_the_window_holds_is_cut_marked(
+        wine, stand_in):
+    shown = stand_in("floods")
+    shown.click(ROW_BUTTON + PLACES_ROW)
+    said = shown.wait_for(DETAILS, ran)
+    assert said.endswith(
+        "\n(more than this window holds)\n"
+        "zarvo-check.exe ended with exit code 0 and did not say what it did "
+        "in each place, so the step may not have been taken. Notepad's "
+        "places are shown above as they are now."), said[-600:]
+    # What the run said, line by line, until the mark.
+    line = "".join(" " if i % 6 == 0 else chr(ord("a") + i % 26)
+                   for i in range(1, 58))
+    run_lines = said[said.index("What the last step said:\n"):].split(
+        "\n")[1:-2]
+    assert len(run_lines) > 500
+    assert set(run_lines[:-1]) == {line}, run_lines[-3:]
+    assert line.startswith(run_lines[-1])
     shown.close()
 
 
