@@ -10,7 +10,9 @@
 #      started directly, each timed until the editor has ended;
 #  (c) the DLLs each program loads at start, and the sizes of the executables;
 #  (d) zarvo-setup.exe (x86-64), from its start to its window shown, on a
-#      private X display: 20 starts, each closed once shown;
+#      private X display, against "loads_only.exe dialog", a dialog of
+#      common controls 6 as small as one gets that imports the same DLLs:
+#      20 starts of each, one after the other, each closed once shown;
 #  (e) the check at sign-in where all is as it was: zarvo-setup.exe /signin
 #      (x86-64) from the home install put it in, against empty.exe and
 #      against loads_only.exe, which loads the DLLs it imports and ends,
@@ -99,13 +101,16 @@ done
 mkdir -p setup
 cp "$OLDPWD"/build/x86_64/{zarvo-setup,notepad,zarvo-check,window_driver}.exe \
   setup
+cp "$OLDPWD"/build/x86_64/loads_only.exe x86_64
 cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf \
   "$WINEPREFIX/drive_c/windows/Fonts"
 export wine
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   for run in $(seq 20); do
-    $wine setup/window_driver.exe shown "C:\zarvo\setup\zarvo-setup.exe" \
-      "Zarvo Launcher"
+    echo "zarvo-setup.exe $($wine setup/window_driver.exe shown \
+      "C:\zarvo\setup\zarvo-setup.exe" "Zarvo Launcher")"
+    echo "loads_only.exe $($wine setup/window_driver.exe shown \
+      "C:\zarvo\x86_64\loads_only.exe" "Minimal dialog" dialog)"
   done' >"$results/window-shown.txt"
 
 # The prefix's own Notepad out of the places, which install never
@@ -113,7 +118,6 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
 # notepad.exe is read as it is, not as Wine's own Notepad, as on Windows.
 export WINEDLLOVERRIDES="mscoree,mshtml=;notepad.exe=n"
 cp "$OLDPWD"/release/zip/README.txt setup
-cp "$OLDPWD"/build/x86_64/loads_only.exe x86_64
 rm -f "$WINEPREFIX"/drive_c/windows/{,system32/,syswow64/}notepad.exe
 $wine setup/zarvo-check.exe install 'C:\zarvo\setup\notepad.exe' \
   >"$results/install.txt"

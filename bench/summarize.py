@@ -14,6 +14,8 @@ SIZE_TARGET = 12 * 1024
 # The check at sign-in's own work, beyond loading its DLLs, where all is
 # as it was: milliseconds.
 SIGN_IN_TARGET = 50
+# The set-up window shown, against a minimal dialog that loads as much.
+WINDOW_TARGET = 1.25
 
 
 def compare(results, name, base, measured, title):
@@ -95,12 +97,19 @@ def main():
         results, "with-editor", "recorder.exe", "notepad.exe",
         "(b) The editor started through the launcher, until the editor ends:")
 
-    shown = sorted(float(line) for line in
-                   (results / "window-shown.txt").read_text().split())
-    print("\n(d) zarvo-setup.exe (x86_64), from its start to its window "
-          "shown, under Wine:\n  median %.1f ms  (min %.1f, max %.1f, %d "
-          "starts)" % (statistics.median(shown), shown[0], shown[-1],
-                       len(shown)))
+    shown = {}
+    for line in (results / "window-shown.txt").read_text().splitlines():
+        program, milliseconds = line.split()
+        shown.setdefault(program, []).append(float(milliseconds))
+    print("\n(d) From the start to the window shown, under Wine, the starts "
+          "one after the other:")
+    for program in ("loads_only.exe", "zarvo-setup.exe"):
+        times = sorted(shown[program])
+        print("  %-16s median %6.1f ms  (min %5.1f, max %5.1f, %d starts)" % (
+            program, statistics.median(times), times[0], times[-1],
+            len(times)))
+    window = statistics.median(shown["zarvo-setup.exe"]) / \
+        statistics.median(shown["loads_only.exe"])
 
     print()
     compare(results, "sign-in", "loads_only.exe", "zarvo-setup.exe /signin",
@@ -133,6 +142,10 @@ def main():
                   "met" if own_cost <= OWN_COST_TARGET else "MISSED"))
     print("Ratio (b), through the launcher / direct:  %.2f  (%.2f to %.2f)" %
           (with_editor, with_editor_low, with_editor_high))
+    window_met = window <= WINDOW_TARGET
+    print("Ratio (d), the set-up window / a minimal dialog of the same "
+          "DLLs:  %.2f  (target at most %.2f: %s)" % (
+              window, WINDOW_TARGET, "met" if window_met else "MISSED"))
     print("32-bit notepad.exe:  %s bytes  (target at most %s: %s)" % (
         "{:,}".format(size), "{:,}".format(SIZE_TARGET),
         "met" if size_met else "MISSED"))
@@ -144,7 +157,8 @@ def main():
                    "MISSED" if comparable else
                    "NOT COMPARABLE: loads_only.exe loads a DLL the check "
                    "does not"))
-    return 0 if own_cost_met and size_met and sign_in_met else 1
+    return 0 if own_cost_met and size_met and sign_in_met and window_met \
+        else 1
 
 
 if __name__ == "__main__":
