@@ -31,8 +31,12 @@ mkdir -p build/fuzz/corpus
   -print_final_stats=1 corpus)
 
 scripts/build-windows.sh
-# Debian's own Python: it has Debian's pytest, pefile and Unicorn. Two
-# workers, each with prefixes and a display of its own; the tests of one
-# prefix and one module stay together (conftest.py).
-/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs -n 2 --dist loadgroup \
-  testing launcher resources release
+# Debian's own Python: it has Debian's pytest, pefile and Unicorn. A
+# worker for every two cores, two at the least and six at the most, each
+# with prefixes and a display of its own; the tests of one prefix and one
+# module stay together (conftest.py).
+workers=$(( $(nproc) / 2 ))
+(( workers < 2 )) && workers=2
+(( workers > 6 )) && workers=6
+/usr/bin/python3 -m pytest -p no:cacheprovider -v -rs -n "$workers" \
+  --dist loadgroup testing launcher resources release
