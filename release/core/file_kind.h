@@ -42,7 +42,8 @@ struct FileFacts {
 /// What a file of |facts| is: a launcher to tell apart from that is no
 /// launcher makes every file one that can't be told; then nothing, a
 /// folder, or what can't be read; then this launcher by its bytes, another
-/// by its version block, and any other file that can be read.
+/// by its version block, and any other file that can be read. A fact that
+/// this order does not come to need not be asked of Windows.
 FileKind KindOfFile(const FileFacts& facts);
 
 #endif  // ZARVO_RELEASE_CORE_FILE_KIND_H_

@@ -185,13 +185,19 @@ FileKind Classify(const wchar_t* path, const wchar_t* launcher) {
     facts.look = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kLookFolder
                                                                : kLookFile;
   }
+  // Only what KindOfFile asks, in its order: a file of the launcher's
+  // bytes is this launcher whatever its version block says.
   if (facts.look == kLookFile) {
-    facts.same_bytes = launcher != NULL && SameBytes(path, launcher);
-    facts.named_as_launcher = IsLauncher(path);
-    HANDLE file = OpenToRead(path);
-    facts.readable = file != INVALID_HANDLE_VALUE;
-    if (facts.readable)
-      CloseHandle(file);
+    facts.same_bytes = launcher != NULL && facts.launcher_named &&
+                       SameBytes(path, launcher);
+    facts.readable = facts.same_bytes;
+    if (!facts.same_bytes) {
+      facts.named_as_launcher = IsLauncher(path);
+      HANDLE file = OpenToRead(path);
+      facts.readable = file != INVALID_HANDLE_VALUE;
+      if (facts.readable)
+        CloseHandle(file);
+    }
   }
   return KindOfFile(facts);
 }

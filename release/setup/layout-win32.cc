@@ -28,24 +28,48 @@ UINT g_dpi = 96;
 
 int Scale(int pixels) { return MulDiv(pixels, g_dpi, 96); }
 
-// The size |text| takes in |window|'s font, wrapped at |width| where it is
-// more than 0, else on one line.
-SIZE Measure(HWND window, const wchar_t* text, int width,
-             bool prefixed = false) {
-  HDC dc = GetDC(window);
+// The device context the layout measures text in, with the window's font,
+// held from BeginMeasuring to EndMeasuring: one for all that a layout
+// measures.
+// A layout begun within another (the window sized as it is fitted) uses
+// the one already held.
+HDC g_dc = NULL;
+HGDIOBJ g_old_font = NULL;
+HWND g_dc_window = NULL;
+int g_measuring = 0;
+
+void BeginMeasuring(HWND window) {
+  if (g_measuring++ > 0)
+    return;
+  g_dc_window = window;
+  g_dc = GetDC(window);
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-  HGDIOBJ old = SelectObject(dc, font);
+  g_old_font = SelectObject(g_dc, font);
+}
+
+void EndMeasuring() {
+  if (--g_measuring > 0)
+    return;
+  SelectObject(g_dc, g_old_font);
+  ReleaseDC(g_dc_window, g_dc);
+  g_dc = NULL;
+}
+
+// The size |text| takes in the window's font, wrapped at |width| where it
+// is more than 0, else on one line.
+SIZE Measure(const wchar_t* text, int width, bool prefixed = false) {
   RECT needed = {0, 0, width > 0 ? width : 1, 0};
   UINT format = DT_CALCRECT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE) |
                 (prefixed ? 0 : DT_NOPREFIX);
-  DrawTextW(dc, text[0] == L'\0' ? L" " : text, -1, &needed, format);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
+  DrawTextW(g_dc, text[0] == L'\0' ? L" " : text, -1, &needed, format);
   SIZE size = {needed.right, needed.bottom};
   return size;
 }
 
 HWND Control(HWND window, int id) { return GetDlgItem(window, id); }
+
+// The moves of a layout, made at once at its end.
+HDWP g_moves = NULL;
 
 // Places the control |id|; hides it, where not |shown|, once the focus has
 // left it for the list of rows.
@@ -54,19 +78,23 @@ void PlaceControl(HWND window, int id, bool shown, int left, int top,
   HWND control = Control(window, id);
   if (!shown && GetFocus() == control)
     SetFocus(Control(window, IDC_ROWS));
-  ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
-  SetWindowPos(control, NULL, left, top, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE |
+                     (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  if (g_moves != NULL)
+    g_moves = DeferWindowPos(g_moves, control, NULL, left, top, width, height,
+                             flags);
+  if (g_moves == NULL)
+    SetWindowPos(control, NULL, left, top, width, height, flags);
 }
 
 int ButtonWidth(HWND window, int id) {
   wchar_t text[128];
   GetDlgItemTextW(window, id, text, 128);
-  return Measure(window, text, 0, true).cx + Scale(24);
+  return Measure(text, 0, true).cx + Scale(24);
 }
 
-int DetailsHeight(HWND window, int lines) {
-  return lines * Measure(window, L"X", 0).cy + Scale(8);
+int DetailsHeight(int lines) {
+  return lines * Measure(L"X", 0).cy + Scale(8);
 }
 
 // The rows' measures at a client width: where the rows' text and their
@@ -111,10 +139,10 @@ Columns ColumnsAt(const LayoutAsked& asked, int width) {
 
 // The height of a row whose sentence is |sentence|: its button's, or its
 // sentence's, wrapped, begun where a button's words are.
-int RowHeight(HWND window, const wchar_t* sentence, int text_width) {
-  const int line = Measure(window, L"X", 0).cy;
+int RowHeight(const wchar_t* sentence, int text_width) {
+  const int line = Measure(L"X", 0).cy;
   const int offset = (Scale(kButtonHeight) - line) / 2;
-  int text = Measure(window, sentence, text_width).cy;
+  int text = Measure(sentence, text_width).cy;
   int height = offset + text + offset;
   return (height > Scale(kButtonHeight) ? height : Scale(kButtonHeight)) +
          Scale(kGap);
@@ -133,7 +161,7 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   bool row_buttons[ROW_COUNT] = {};
   for (int i = 0; i < asked.count; ++i) {
     const RowView& row = asked.view->rows[asked.items[i]];
-    int row_height = RowHeight(window, row.sentence, columns.text_width);
+    int row_height = RowHeight(row.sentence, columns.text_width);
     if (place) {
       SendMessageW(list, LB_SETITEMHEIGHT, i, row_height);
       if (row.button) {
@@ -155,7 +183,7 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   }
   top += list_height;
   // The editor's switches, under the rows.
-  SIZE label = Measure(window, L"Editor's switches:", 0);
+  SIZE label = Measure(L"Editor's switches:", 0);
   if (place) {
     int field_left = margin + label.cx + gap;
     PlaceControl(window, IDC_SWITCHES_LABEL, true, margin,
@@ -169,13 +197,13 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   // The check at sign-in.
   const int glyph = Scale(18);
   SIZE sign_in = Measure(
-      window, L"At sign-in, tell me when Windows takes Notepad's starts back",
+      L"At sign-in, tell me when Windows takes Notepad's starts back",
       width - 2 * margin - glyph);
   if (place)
     PlaceControl(window, IDC_SIGN_IN, true, margin, top, width - 2 * margin,
                  sign_in.cy + Scale(4));
   top += sign_in.cy + Scale(4) + gap;
-  SIZE details_label = Measure(window, L"Details:", 0);
+  SIZE details_label = Measure(L"Details:", 0);
   if (place)
     PlaceControl(window, IDC_DETAILS_LABEL, true, margin, top,
                  details_label.cx, details_label.cy);
@@ -188,12 +216,12 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   const int take_out_width = columns.button_width;
   const int status_width = width - 2 * margin - gap - close_width -
                            (take_out ? take_out_width + gap : 0);
-  int status_height = Measure(window, asked.status, status_width).cy;
+  int status_height = Measure(asked.status, status_width).cy;
   int foot = status_height > button_height ? status_height : button_height;
   int fixed = top + gap + foot + margin;
   int details = height - fixed;
-  if (details < DetailsHeight(window, kFewestDetailLines))
-    details = DetailsHeight(window, kFewestDetailLines);
+  if (details < DetailsHeight(kFewestDetailLines))
+    details = DetailsHeight(kFewestDetailLines);
   if (place) {
     PlaceControl(window, IDC_DETAILS, true, margin, top, width - 2 * margin,
                  details);
@@ -223,7 +251,7 @@ SIZE WindowSize(HWND window, int width, int height) {
 
 int LeastHeight(const LayoutAsked& asked) {
   return LayOutAt(asked, Scale(kLeastWidth), 0, false) +
-         DetailsHeight(asked.window, kFewestDetailLines);
+         DetailsHeight(kFewestDetailLines);
 }
 
 HICON g_icons[3];
@@ -283,19 +311,29 @@ HICON StateIcon(HWND window, RowState state) {
 
 void LayOut(const LayoutAsked& asked, int width, int height) {
   g_dpi = WindowDpi(asked.window);
+  BeginMeasuring(asked.window);
+  g_moves = BeginDeferWindowPos(ROW_COUNT + 16);
   LayOutAt(asked, width, height, true);
+  if (g_moves != NULL)
+    EndDeferWindowPos(g_moves);
+  g_moves = NULL;
+  EndMeasuring();
   InvalidateRect(asked.window, NULL, TRUE);
 }
 
 SIZE LeastWindowSize(const LayoutAsked& asked) {
   g_dpi = WindowDpi(asked.window);
-  return WindowSize(asked.window, Scale(kLeastWidth), LeastHeight(asked));
+  BeginMeasuring(asked.window);
+  SIZE size = WindowSize(asked.window, Scale(kLeastWidth), LeastHeight(asked));
+  EndMeasuring();
+  return size;
 }
 
 void Fit(const LayoutAsked& asked, bool opening) {
   HWND window = asked.window;
   g_dpi = WindowDpi(window);
   LoadIcons();
+  BeginMeasuring(window);
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
@@ -309,7 +347,7 @@ void Fit(const LayoutAsked& asked, bool opening) {
     width = work.right - work.left - frame.cx;
   int least = LeastHeight(asked);
   int height = opening ? LayOutAt(asked, width, 0, false) +
-                             DetailsHeight(window, kDetailLines)
+                             DetailsHeight(kDetailLines)
                        : client.bottom;
   if (height < least)
     height = least;
@@ -335,10 +373,15 @@ void Fit(const LayoutAsked& asked, bool opening) {
     left = work.left;
   if (top < work.top)
     top = work.top;
+  // A window whose size changes lays itself out as it is told of it
+  // (WM_SIZE); one that keeps its size is laid out here.
+  RECT before = client;
   SetWindowPos(window, NULL, left, top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   GetClientRect(window, &client);
-  LayOut(asked, client.right, client.bottom);
+  if (client.right == before.right && client.bottom == before.bottom)
+    LayOut(asked, client.right, client.bottom);
+  EndMeasuring();
 }
 
 void DrawRow(const DRAWITEMSTRUCT& draw, const RowView& row) {

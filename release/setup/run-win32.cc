@@ -7,10 +7,7 @@
 // clang-format on
 
 #include "command/command.h"
-#include "release/core/arguments.h"
 #include "release/core/editor_words.h"
-#include "release/core/run_pipe.h"
-#include "release/core/wide.h"
 #include "release/setup/run.h"
 
 // Random bits from the system's generator (RtlGenRandom).
@@ -18,34 +15,19 @@ extern "C" BOOLEAN WINAPI SystemFunction036(PVOID buffer, ULONG length);
 
 namespace {
 
-// Room for the pipe's name: its prefix and 128 random bits in hexadecimal.
-const int kPipeNameSize = 96;
-
-// The pipe's security where the window lacks administrator rights:
-// Administrators and the system alone, the elevated run and not another
-// program of this user's.
-const wchar_t kElevatedOnly[] = L"D:P(A;;GA;;;BA)(A;;GA;;;SY)";
-
 // Makes the run's pipe: a name no other program can guess, and, where the
-// window lacks administrator rights, a security descriptor that lets only
-// a run that has them write to it. Gives the name in |name|; false, with
-// Windows' error, where it can't be made.
+// window lacks administrator rights, the security run_rules.h gives. Gives
+// the name in |name|; false, with Windows' error, where it can't be made.
 bool MakePipe(Run* run, bool administrator, wchar_t* name) {
-  unsigned char bits[16];
+  unsigned char bits[kPipeBits];
   if (!SystemFunction036(bits, sizeof bits))
     return false;
-  int length = 0;
-  name[0] = L'\0';
-  AppendWithin(name, kPipeNameSize, &length, kRunPipePrefix);
-  for (unsigned char byte : bits) {
-    wchar_t hex[3] = {L"0123456789abcdef"[byte >> 4],
-                      L"0123456789abcdef"[byte & 0xF], L'\0'};
-    AppendWithin(name, kPipeNameSize, &length, hex);
-  }
+  FormPipeName(bits, name);
   SECURITY_ATTRIBUTES security = {sizeof security, NULL, FALSE};
-  if (!administrator && !ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                            kElevatedOnly, SDDL_REVISION_1,
-                            &security.lpSecurityDescriptor, NULL))
+  const wchar_t* sddl = PipeSecurity(administrator);
+  if (sddl != NULL &&
+      !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          sddl, SDDL_REVISION_1, &security.lpSecurityDescriptor, NULL))
     return false;
   run->pipe = CreateNamedPipeW(
       name,
@@ -92,12 +74,9 @@ void ReadRun(Run* run) {
         (GetLastError() != ERROR_IO_PENDING ||
          !GetOverlappedResult(run->pipe, &run->reading, &read, TRUE)))
       return;
-    for (DWORD i = 0; i < read; ++i) {
-      if (run->length < kRunBytes)
-        run->bytes[run->length++] = chunk[i];
-      else
-        run->cut = true;
-    }
+    if (!KeepRunBytes(run->bytes, &run->length, kRunBytes, chunk,
+                      static_cast<int>(read)))
+      run->cut = true;
   }
 }
 
@@ -120,26 +99,11 @@ RunStart StartRun(Run* run, HWND window, const RunAsked& asked, DWORD* error) {
   run->connected = ConnectNamedPipe(run->pipe, &run->connection) != FALSE;
   *error = GetLastError();
   static wchar_t parameters[2 * PathLimit + 2 * kEditorValueSize + 128];
-  const int size = sizeof parameters / sizeof parameters[0];
-  int length = 0;
-  parameters[0] = L'\0';
-  if (asked.install) {
-    AppendWithin(parameters, size, &length, L"install ");
-    AppendArgument(parameters, size, &length, asked.launcher);
-    AppendWithin(parameters, size, &length, L" ");
-  } else {
-    AppendWithin(parameters, size, &length, L"uninstall ");
-  }
-  AppendWithin(parameters, size, &length, name);
-  // The check at sign-in as the box says, and this user's editor, for the
-  // users who choose none: the run may have another user's rights.
-  if (asked.install) {
-    AppendWithin(parameters, size, &length,
-                 asked.sign_in ? L" signin" : L" nosignin");
-    if (asked.editor != NULL) {
-      AppendWithin(parameters, size, &length, L" ");
-      AppendArgument(parameters, size, &length, asked.editor);
-    }
+  if (!FormRunParameters(asked, name, parameters,
+                         sizeof parameters / sizeof parameters[0])) {
+    LetGo(run);
+    *error = ERROR_INSUFFICIENT_BUFFER;
+    return kCheckerNotStarted;
   }
   SHELLEXECUTEINFOW start = {};
   start.cbSize = sizeof start;
@@ -148,7 +112,7 @@ RunStart StartRun(Run* run, HWND window, const RunAsked& asked, DWORD* error) {
   start.hwnd = window;
   // Where the window has the rights, the run has them too; else Windows
   // asks the user for them.
-  start.lpVerb = asked.administrator ? NULL : L"runas";
+  start.lpVerb = RunVerb(asked.administrator);
   start.lpFile = asked.checker;
   start.lpParameters = parameters;
   start.nShow = SW_HIDE;
@@ -179,8 +143,10 @@ RunState PollRun(Run* run) {
                                          FALSE) != FALSE;
     // Only the process this window started is believed.
     ULONG client = 0;
-    if (run->connected && (!GetNamedPipeClientProcessId(run->pipe, &client) ||
-                           client != GetProcessId(run->process))) {
+    const bool told =
+        run->connected && GetNamedPipeClientProcessId(run->pipe, &client);
+    if (run->connected &&
+        !ClientBelieved(told, client, GetProcessId(run->process))) {
       run->impostor = true;
       DisconnectNamedPipe(run->pipe);
     }

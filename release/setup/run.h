@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "release/core/places.h"
+#include "release/setup/run_rules.h"
 
 /// A run of zarvo-check.exe that the set-up window starts for Put in place
 /// or Take out (with administrator rights, which Windows' prompt asks for
@@ -40,19 +40,6 @@ enum RunStart {
   kPipeNotMade,      ///< with Windows' error
   kPromptDeclined,   ///< the user declined Windows' prompt for the rights
   kCheckerNotStarted,  ///< with Windows' error
-};
-
-/// What the run is asked: the step, the checker, the launcher to put in
-/// place, whether the window has administrator rights, the check at
-/// sign-in for users who do not choose, and the editor for users who set
-/// none (NULL for none).
-struct RunAsked {
-  bool install;
-  const wchar_t* checker;
-  const wchar_t* launcher;
-  bool administrator;
-  bool sign_in;
-  const wchar_t* editor;
 };
 
 /// Starts the run |asked| for the window |window|; where it can't, says

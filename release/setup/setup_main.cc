@@ -44,6 +44,7 @@
 #include "release/setup/layout.h"
 #include "release/setup/rows.h"
 #include "release/setup/run.h"
+#include "release/setup/run_rules.h"
 #include "release/setup/setup_ids.h"
 
 // No C runtime: what the compiler may call for a structure set or copied.
@@ -170,9 +171,9 @@ struct Setup {
   // Opened to uninstall, from Installed apps; and the row to open on.
   bool uninstall;
   int opening_row;
-  // Whether the state was read just now, at opening: the activation that
-  // follows reads nothing more.
-  bool just_read;
+  // Whether the window was left since the state was last read: only an
+  // activation that comes back reads it again, not those of its opening.
+  bool left;
   // What was found, and what the rows show of it, in the list's order.
   RowsFound found;
   RowsView view;
@@ -541,9 +542,10 @@ void FormCommands() {
   Copy(g.commands, sizeof g.commands / sizeof g.commands[0], g_said);
 }
 
-// Reads the state and shows it, and notes when what the window offers
-// changed: a button shown, hidden, enabled or disabled, or a row's words.
-void Refresh() {
+// Reads the state and puts it in the controls, and notes when what the
+// window offers changed: a button shown, hidden, enabled or disabled, or a
+// row's words.
+void ReadState() {
   RowsView before = g.view;
   FindEditor(&g.found.editor);
   FindPlacesState(&g.found.places);
@@ -612,6 +614,12 @@ void Refresh() {
     EnableWindow(Control(id), g.view.switches);
   ShowSignIn();
   SetText(IDC_STATUS, g.status);
+}
+
+// Reads the state and shows it, laid out, the focus where keys work, and
+// the selected row's details.
+void Refresh() {
+  ReadState();
   Fit(Asked(), false);
   KeepFocus();
   ShowSelected();
@@ -717,10 +725,8 @@ void FinishStep() {
   while (!impostor && ReadRunLine(text, letters, &at, &line)) {
     if (!line.is_outcome) {
       LayShown(line.piece, line.said, line.said_length);
-    } else if (line.place >= 0 && line.place < g.place_count &&
-               !g.outcome_known[line.place]) {
+    } else if (CountOutcome(g.outcome_known, g.place_count, line.place)) {
       g.outcomes[line.place] = line.outcome;
-      g.outcome_known[line.place] = true;
       ++outcomes;
     }
   }
@@ -731,11 +737,12 @@ void FinishStep() {
   BeginSaying();
   if (cut && !said_cut)
     Say("(The step said more than this window holds.)");
-  if (impostor) {
+  const RunVerdict verdict = JudgeRun(code, impostor, outcomes, g.place_count);
+  if (verdict == kRunImpostor) {
     Say("Another program connected to the step's pipe before "
         "zarvo-check.exe: what it wrote is not shown, and what the step did "
         "can't be told. Notepad's places are shown above as they are now.");
-  } else if (code != 0 && code != 1) {
+  } else if (verdict == kRunCutShort) {
     Begin(kParagraph, kOutput);
     AppendText("zarvo-check.exe ended with exit code ");
     AppendExitCode(code);
@@ -745,7 +752,7 @@ void FinishStep() {
         " again: it cleans up after a run that was cut short. Notepad's "
         "places are shown above as they are now.");
     EndLine();
-  } else if (outcomes < g.place_count) {
+  } else if (verdict == kRunSaidTooLittle) {
     Begin(kParagraph, kOutput);
     AppendText("zarvo-check.exe ended with exit code ");
     AppendExitCode(code);
@@ -756,7 +763,7 @@ void FinishStep() {
     EndLine();
   }
   KeepVerdict();
-  const bool done = code == 0 && !impostor && outcomes == g.place_count;
+  const bool done = RunDone(verdict, code);
   // Uninstalled as Installed apps asked: the window's own files are gone,
   // so there is nothing left for it to show but what the run said.
   if (g.uninstall && done) {
@@ -1100,6 +1107,8 @@ void Command(int id, int notification) {
 }
 
 const UINT kAskToUninstall = WM_APP + 1;
+const UINT kKeepRoadsSeen = WM_APP + 2;
+const UINT kMarkLiveRegions = WM_APP + 3;
 
 // The row of what the check at sign-in found: |finding| at |place|.
 int RowOfFinding(SignInFinding finding, int place) {
@@ -1133,7 +1142,9 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
                             0, TRUE);
         SendDlgItemMessageW(window, IDC_TAKE_OUT, BCM_SETSHIELD, 0, TRUE);
       }
-      MarkLiveRegions();
+      // Marked once the window is shown, as what the marks load is needed
+      // only once something changes.
+      PostMessageW(window, kMarkLiveRegions, 0, 0);
       // The details hold all that is said, the last step's included.
       SendDlgItemMessageW(window, IDC_DETAILS, EM_SETLIMITTEXT, kSaidSize, 0);
       const int kStepButtons[] = {IDC_ROW_BUTTON + ROW_EDITOR,
@@ -1147,7 +1158,7 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
       for (int id : kStepButtons)
         SetWindowSubclass(Control(id), StepButton, 0, 0);
       g.status_life = kUntilRead;
-      Refresh();
+      ReadState();
       Fit(Asked(), true);
       // What the check at sign-in found; else the first row that asks for
       // a step, where one does.
@@ -1157,14 +1168,13 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
       }
       if (g.opening_row >= 0 && g.view.rows[g.opening_row].shown)
         g.selected = g.opening_row;
-      ShowSelected();
-      // What this user saw is what the check at sign-in compares with.
-      if (Installed())
-        KeepRoadsSeen(g.launcher, g.places, g.place_count);
       // The focus on the rows, whatever the dialog gave it first.
       SetFocus(Control(IDC_ROWS));
-      SetDefault();
-      g.just_read = true;
+      ShowSelected();
+      // What this user saw is what the check at sign-in compares with,
+      // kept once the window is shown.
+      if (Installed())
+        PostMessageW(window, kKeepRoadsSeen, 0, 0);
       if (g.uninstall)
         PostMessageW(window, kAskToUninstall, 0, 0);
       return FALSE;
@@ -1172,12 +1182,21 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
     case kAskToUninstall:
       AskToTakeOut();
       return TRUE;
+    case kKeepRoadsSeen:
+      KeepRoadsSeen(g.launcher, g.places, g.place_count);
+      return TRUE;
+    case kMarkLiveRegions:
+      MarkLiveRegions();
+      return TRUE;
     case WM_ACTIVATE:
       // Back from Settings, or from anywhere: what may have changed shows.
-      // Read once at opening, it is not read again at once.
-      if (LOWORD(w_param) != WA_INACTIVE && !g.run.going && !g.just_read)
+      // The activations of its opening read nothing more.
+      if (LOWORD(w_param) == WA_INACTIVE)
+        g.left = true;
+      else if (g.left && !g.run.going)
         Refresh();
-      g.just_read = false;
+      if (LOWORD(w_param) != WA_INACTIVE)
+        g.left = false;
       return FALSE;
     case WM_MEASUREITEM: {
       // Each row's height is set as the window is laid out.

@@ -87,6 +87,33 @@ def test_installed_apps_uninstall_answered_no_changes_nothing(
     expect_installed(wine, launcher_bytes)
 
 
+def test_installed_apps_uninstall_that_fails_keeps_its_window_and_the_app(
+        wine, window, launcher_bytes):
+    """A place held open, so that it can't be read: the window stays, with
+    what stopped the step, and the app stays installed, to be uninstalled
+    again."""
+    fill(wine, FREE)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert (code, errors) == (0, [])
+    let_go = hold(wine, PLACES["System32"])
+    try:
+        removing = window(command=["uninstaller", "--remove",
+                                   "Zarvo Launcher"])
+        box(removing, "Uninstalling Zarvo Launcher")
+        removing.keys("Alt+y")
+        said = removing.wait_for(DETAILS, lambda text:
+                                 "What the last step said:" in text and
+                                 not text.endswith("..."))
+    finally:
+        let_go()
+    assert said.endswith("What the last step said:\n%s: what it holds "
+                         "can't be told.\nNothing was changed."
+                         % PLACES["System32"]), said
+    assert removing.selected() == [PLACES_ROW]
+    expect_installed(wine, launcher_bytes)
+    removing.close()
+
+
 def test_quiet_uninstall_says_by_its_exit_code_and_keeps_the_entry_till_done(
         wine, places, launcher_bytes):
     fill(wine, FREE)

@@ -12,6 +12,7 @@ first."""
 import contextlib
 import re
 import subprocess
+import time
 
 import pefile
 import pytest
@@ -453,6 +454,16 @@ def test_enter_in_the_switches_stores_them_and_keeps_the_window(wine,
                          "quote; ZarvoPath is unchanged." % RECORDER), said
     assert wine.stored() == value
     assert shown.text(SWITCHES) == '--config="a b"'
+    # What is typed and not yet stored stays while the window reads the
+    # state again.
+    shown.keys("Alt+w", "text:--typed")
+    shown.wait_for(SWITCHES, lambda text: text == "--typed")
+    with shown.covered():
+        pass
+    # Once Alt+A has moved the focus, the reading at activation is done.
+    shown.keys("Alt+a")
+    shown.wait_for_focus(DETAILS)
+    assert shown.text(SWITCHES) == "--typed"
     # Store switches, by its own mnemonic, stores them as Enter does.
     shown.keys("Alt+w", "text:-n", "Alt+s")
     shown.wait_for(DETAILS, lambda text: text.startswith(
@@ -563,6 +574,13 @@ def test_marks_only_the_place_where_the_step_stopped(wine, window,
         "it, and press Take out again." in said, said
     assert ".cmd" not in said
     assert holding(wine) == {place: window_ready for place in PLACES}
+    # Pressed again once the place is free, it takes the launcher out, and
+    # the mark of the run before is gone.
+    shown.click(TAKE_OUT)
+    answer(shown, "Alt+y")
+    said = shown.wait_for(DETAILS, lambda text: ran(text) and
+                          "stopped here" not in text)
+    assert holding(wine) == {place: None for place in PLACES}
     shown.close()
 
 
@@ -893,10 +911,13 @@ def test_a_run_that_hangs_leaves_the_keys_working_and_esc_closes(
     said to be still going once it has taken long, and Esc closes the
     window all the same."""
     shown = stand_in("hangs")
+    pressed = time.monotonic()
     shown.click(ROW_BUTTON + PLACES_ROW)
     shown.wait_for(DETAILS, lambda text: text.endswith(
         "Putting the launcher in place..."))
     controls = shown.controls()
+    # Not said before it is so.
+    assert controls[STATUS].text == ""
     assert not controls[ROW_BUTTON + PLACES_ROW].enabled
     assert shown.focused == ROW_LIST
     shown.keys("Tab")
@@ -906,6 +927,7 @@ def test_a_run_that_hangs_leaves_the_keys_working_and_esc_closes(
         wine.configure(None)
     assert shown.rows()[EDITOR] == WILL_OPEN
     said = shown.wait_for(STATUS, lambda text: "still going" in text)
+    assert time.monotonic() - pressed >= 20
     assert said.startswith("Put in place is still going after 20 seconds")
     shown.keys("Esc")
     assert shown.closed()
