@@ -353,6 +353,80 @@ TEST(AppTest, NoFileOfAnotherProgramIsTouched) {
   }
 }
 
+// What the home holds can't be told to be the release's, or what an
+// earlier run left in it can't be removed: the run stops before any step.
+TEST(AppTest, AHomeItCantJudgeWhollyStopsTheRun) {
+  const struct {
+    const char* name;
+    std::function<void(FakeFileSystem&)> make;
+    std::string said;
+  } cases[] = {
+      {"a README.txt with none of the release's programs beside it",
+       [](FakeFileSystem& fake) {
+         fake.folders.insert(kHome);
+         MakeFakeFile(InHome(L"README.txt"), "another program's notes");
+       },
+       "install: C:\\Program Files (x86)\\Zarvo Launcher\\README.txt is no "
+       "file of this release's, which it never replaces. Nothing was "
+       "changed."},
+      {"a file of the release's name that can't be read",
+       [](FakeFileSystem& fake) {
+         fake.folders.insert(kHome);
+         fake.unreadable.insert(
+             MakeFakeFile(InHome(L"zarvo-check.exe"), "release 0.9.0.0 check"));
+       },
+       "install: C:\\Program Files (x86)\\Zarvo Launcher\\zarvo-check.exe: "
+       "what it holds can't be told. Nothing was changed."},
+      {"a leftover of an earlier run held open",
+       [](FakeFileSystem& fake) {
+         fake.folders.insert(kHome);
+         for (const auto& file : ReleaseFiles("0.9.0.0"))
+           MakeFakeFile(InHome(file.first), file.second);
+         fake.held.insert(MakeFakeFile(InHome(L"zarvo-check.zarvo-old"),
+                                       "release 0.9.0.0 check"));
+       },
+       "install: C:\\Program Files (x86)\\Zarvo "
+       "Launcher\\zarvo-check.zarvo-old, left by an earlier run, can't be "
+       "removed yet (Windows error 32): close the program that holds it, or "
+       "restart Windows, and run install.cmd again. Nothing was changed."},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    c.make(fake);
+    const Machine before = Now();
+    EXPECT_EQ(1, Install()) << c.name;
+    EXPECT_EQ(before, Now()) << c.name << ": " << Describe(Now());
+    EXPECT_EQ(Lines{c.said}, lines.errors) << c.name;
+  }
+}
+
+// Another program puts a file of its own at the home's README.txt after
+// the run judged the home, before the run gives that name aside: the file
+// is left as it is, and the run stops and puts back what it did.
+TEST(AppTest, AHomeFileReplacedAfterTheLookIsLeftAndTheRunStops) {
+  const auto reset = [] { ResetMachine({kOlder, "", ""}, "0.9.0.0"); };
+  reset();
+  const std::wstring readme = InHome(L"README.txt");
+  const int aside = FindStep(reset, Install,
+                             "LinkFile(" + Narrow(readme) + ", " +
+                                 Narrow(InHome(L"README.zarvo-old")) + ")");
+  ASSERT_NE(0, aside);
+  reset();
+  FakeFileSystem& fake = GetFakeFileSystem();
+  fake.changing_step = aside;
+  fake.changed_name = readme;
+  fake.changed_bytes = "another program's notes";
+  EXPECT_EQ(1, Install());
+  EXPECT_EQ("another program's notes", FakeFileBytes(readme));
+  for (const auto& file : ReleaseFiles("0.9.0.0")) {
+    if (file.first != L"README.txt")
+      EXPECT_EQ(file.second, FakeFileBytes(InHome(file.first)))
+          << Narrow(file.first);
+  }
+  EXPECT_EQ(kOlder, FakeFileBytes(g_places[0].path));
+  EXPECT_FALSE(EntryExists());
+}
+
 // Launchers put in place before the release was an app: uninstall takes
 // them out, and says nothing of an app that was never there.
 TEST(AppTest, UninstallSaysNothingOfAnAppNeverInstalled) {
@@ -749,6 +823,18 @@ TEST(AppTest, AnotherProgramsThingsOfTheSameNameAreLeftExactly) {
               lines.errors[0].find(shortcut ? "is another program's shortcut"
                                             : "is another program's entry"))
         << lines.errors[0];
+  }
+  // An entry whose InstallLocation is no text, though its bytes spell the
+  // home: Windows reads no folder from it, so the entry is another's.
+  {
+    FakeFileSystem& fake = ResetMachine({"", "", ""});
+    others(fake, false, true);
+    FakeData location = FakeTextData(kHome);
+    location.type = 3;  // REG_BINARY
+    fake.keys[kEntryKey][L"InstallLocation"] = location;
+    const Machine before = Now();
+    EXPECT_EQ(1, Install());
+    EXPECT_EQ(before, Now()) << Describe(Now());
   }
   // Its Run value alone: installed without the check at sign-in, which is
   // said; with a place that fails, all as it was.

@@ -188,6 +188,8 @@ TEST(EditorWordsTest, SwitchesAreStoredBehindThePathInDoubleQuotes) {
        "switches can't end in a backslash", L""},
       {"a control character", L"-n\t-x", kAnotherProgram,
        "switches can't hold a control character", L""},
+      {"DEL", L"-n\x7F", kAnotherProgram,
+       "switches can't hold a control character", L""},
       {"more than the launcher reads", L"-n", kNoValue,
        "that value is longer than the launcher reads",
        L"\"C:\\My Ed\\ed.exe\" -n"},
@@ -211,6 +213,8 @@ TEST(EditorWordsTest, SwitchesAreStoredBehindThePathInDoubleQuotes) {
   EXPECT_EQ(std::wstring(L""), SwitchesOf(L"\"C:\\a b\\e.exe\""));
   EXPECT_EQ(std::wstring(L""), SwitchesOf(L"C:\\Ed\\ed.exe -n"));
   EXPECT_EQ(std::wstring(L""), SwitchesOf(L"\"C:\\Ed\\ed.exe"));
+  // What follows the closing quote is no switch unless a blank parts them.
+  EXPECT_EQ(std::wstring(L""), SwitchesOf(L"\"C:\\Ed\\ed.exe\"-n"));
 }
 
 }  // namespace

@@ -93,10 +93,12 @@ TEST(RunPipeTest, WhatARunWritesIsReadBackWhole) {
 
 // A reader of an older release meets what it does not know: a place
 // beyond its places is passed over, a kind of file beyond its kinds can't
-// be told. The last line may lack its end.
+// be told. A line that begins with no mark, a blank the letter after the
+// marks, is said as it is. The last line may lack its end.
 TEST(RunPipeTest, WhatTheReaderDoesNotKnowIsNotTakenForWhatItKnows) {
   std::wstring text = std::wstring(1, kOutcomeMark) + L"3 1 1 0 0\r\n";
   text += std::wstring(1, kOutcomeMark) + L"1 6 7 0 0\r\n";
+  text += L" begins with a blank\r\n";
   text += L"cut short";
   Read read = ReadAll(text);
   ASSERT_EQ(2u, read.outcomes.size());
@@ -104,7 +106,9 @@ TEST(RunPipeTest, WhatTheReaderDoesNotKnowIsNotTakenForWhatItKnows) {
   EXPECT_EQ(1, read.outcomes[1].first);
   EXPECT_EQ(kUnknownFile, read.outcomes[1].second.before);
   EXPECT_EQ(kUnknownFile, read.outcomes[1].second.after);
-  EXPECT_EQ((std::vector<ReadPiece>{{kParagraph, false, false, L"cut short"}}),
+  EXPECT_EQ((std::vector<ReadPiece>{
+                {kParagraph, false, false, L" begins with a blank"},
+                {kParagraph, false, false, L"cut short"}}),
             read.said);
 }
 

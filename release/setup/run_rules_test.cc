@@ -9,11 +9,11 @@ namespace {
 
 TEST(RunRulesTest, TheRunAsksForTheRightsOnlyWhereTheWindowLacksThem) {
   EXPECT_EQ(nullptr, RunVerb(true));
-  EXPECT_EQ(std::wstring(L"runas"), RunVerb(false));
+  EXPECT_STREQ(L"runas", RunVerb(false));
   // Where the window lacks them, only Administrators and the system may
   // write to the pipe; where it has them, the default, which is its own.
   EXPECT_EQ(nullptr, PipeSecurity(true));
-  EXPECT_EQ(std::wstring(L"D:P(A;;GA;;;BA)(A;;GA;;;SY)"), PipeSecurity(false));
+  EXPECT_STREQ(L"D:P(A;;GA;;;BA)(A;;GA;;;SY)", PipeSecurity(false));
 }
 
 TEST(RunRulesTest, ThePipesNameHoldsEveryRandomBit) {

@@ -174,6 +174,9 @@ struct Setup {
   // Whether the window was left since the state was last read: only an
   // activation that comes back reads it again, not those of its opening.
   bool left;
+  // What is found at opening, while the dialog is made: the thread that
+  // finds it, until the dialog has waited for it.
+  HANDLE finding;
   // What was found, and what the rows show of it, in the list's order.
   RowsFound found;
   RowsView view;
@@ -542,13 +545,27 @@ void FormCommands() {
   Copy(g.commands, sizeof g.commands / sizeof g.commands[0], g_said);
 }
 
-// Reads the state and puts it in the controls, and notes when what the
-// window offers changed: a button shown, hidden, enabled or disabled, or a
-// row's words.
-void ReadState() {
-  RowsView before = g.view;
+// Finds the editor's setting and what the places hold, into g.found.
+void FindState() {
   FindEditor(&g.found.editor);
   FindPlacesState(&g.found.places);
+}
+
+// Finds the state at opening, beside the thread that makes the dialog: it
+// touches nothing but g.found and what it is found from until the dialog
+// waits for it.
+DWORD WINAPI FindAtOpening(void*) {
+  CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+  FindState();
+  CoUninitialize();
+  return 0;
+}
+
+// Puts the state found in the controls, and notes when what the window
+// offers changed: a button shown, hidden, enabled or disabled, or a row's
+// words.
+void ShowState() {
+  RowsView before = g.view;
   DecideRows(g.found, &g.view);
   FormCommands();
   // A choice speaks of the value it stored or kept, as long as it is so.
@@ -614,6 +631,12 @@ void ReadState() {
     EnableWindow(Control(id), g.view.switches);
   ShowSignIn();
   SetText(IDC_STATUS, g.status);
+}
+
+// Reads the state and puts it in the controls.
+void ReadState() {
+  FindState();
+  ShowState();
 }
 
 // Reads the state and shows it, laid out, the focus where keys work, and
@@ -1158,7 +1181,15 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
       for (int id : kStepButtons)
         SetWindowSubclass(Control(id), StepButton, 0, 0);
       g.status_life = kUntilRead;
-      ReadState();
+      // Found once, at opening; where the thread could not be started, here.
+      if (g.finding != NULL) {
+        WaitForSingleObject(g.finding, INFINITE);
+        CloseHandle(g.finding);
+        g.finding = NULL;
+        ShowState();
+      } else {
+        ReadState();
+      }
       Fit(Asked(), true);
       // What the check at sign-in found; else the first row that asks for
       // a step, where one does.
@@ -1371,6 +1402,7 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
     g.opening_row = RowOfFinding(finding, place);
   }
   CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+  g.finding = CreateThread(NULL, 0, FindAtOpening, NULL, 0, NULL);
   DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_SETUP), NULL,
                   SetupDialog, 0);
   ExitProcess(0);

@@ -243,6 +243,16 @@ def test_a_run_writes_to_no_pipe_but_the_windows(wine, check):
     assert served() == ["no client"]
 
 
+def test_a_run_told_no_check_at_sign_in_it_knows_connects_to_nothing(
+        wine, check):
+    """The window says signin or nosignin; a run told anything else is
+    used wrong, and ends before it connects, so that it changes nothing."""
+    name = WINDOWS_PIPE % next(wine.output_numbers)
+    served = serve(wine, name)
+    assert check("install", LAUNCHER, name, "signin-later") == 9
+    assert served() == ["no client"]
+
+
 def test_a_run_hands_the_window_long_lines_whole_and_each_outcome(
         wine, check):
     """A run told of a launcher whose name is full of tabs, each said as
