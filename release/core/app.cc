@@ -458,7 +458,7 @@ bool JudgeEntry(AppRun* run, bool refuse_anothers) {
     return true;
   BeginAbout(*run, AppKeyPath(kEntryKey));
   AppendText(" is another program's entry in Installed apps");
-  if (has_name) {
+  if (name[0] != L'\0') {
     AppendText(", ");
     AppendPath(name);
   }

@@ -248,3 +248,22 @@ def test_the_check_at_sign_in_reads_what_it_wrote_and_sees_a_road_come_back(
         finally:
             this.reg("delete", KEY, "/f", "/reg:64")
             alias(this).unlink(missing_ok=True)
+
+
+def test_an_entry_longer_than_is_read_stops_the_install(
+        wine, launcher_bytes, places):
+    """A value of the entry longer than a read of it holds is no text of
+    this app's to judge by: the install stops, with the read's own error,
+    and changes nothing."""
+    fill(wine, FREE)
+    wine.reg("add", ENTRY, "/v", "DisplayName", "/d", "x" * 3000, "/f",
+             "/reg:32", check=True)
+    held = holding(wine)
+    code, output, errors = run_in_cmd(wine, '"%s"' % INSTALL)
+    assert code == 1, output
+    assert errors == [
+        "install: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+        "Uninstall\\Zarvo Launcher, DisplayName, can't be read (Windows "
+        "error 234). Nothing was changed."], errors
+    assert holding(wine) == held
+    assert entry(wine) == {"DisplayName": "x" * 3000}
