@@ -10,7 +10,10 @@ goes and comes back. After each, the home's files hold the release's bytes,
 the entry's programs and the shortcut's target are there, and the quiet
 uninstall takes it all out."""
 
+import os
 import shutil
+import signal
+import time
 
 import pytest
 
@@ -24,6 +27,7 @@ from release.wine.window import ALIAS, ASKER
 from release.wine.windows11 import KEY, alias, write_as_windows_11
 from testing.places import PLACES, fill, holding, places_kept
 from testing.prefix import ON_32_BIT_WINDOWS, needs_32_bit
+from testing.wait import SLOW_START
 
 
 def restart(wine):
@@ -267,3 +271,58 @@ def test_an_entry_longer_than_is_read_stops_the_install(
         "error 234). Nothing was changed."], errors
     assert holding(wine) == held
     assert entry(wine) == {"DisplayName": "x" * 3000}
+
+
+def kill_after(wine, seconds, program, *args):
+    """Starts |program| with |args|, and after |seconds| kills it and every
+    process of its session, as a kill of a process tree ends them: Wine may
+    start a program through a loader of its own."""
+    run = wine.start(program, *args)
+    time.sleep(seconds)
+    os.killpg(run.pid, signal.SIGKILL)
+    run.wait(timeout=SLOW_START)
+    assert wine.wait_until_all_ended()
+
+
+@pytest.mark.parametrize("step", ["install", "uninstall"])
+def test_a_run_killed_at_any_moment_leaves_what_installed_apps_removes(
+        wine, launcher_bytes, places, step):
+    """The quiet install, or the entry's quiet uninstall, killed at moments
+    spread over its run, one kill a run: where Installed apps then lists
+    the app, its quiet uninstall removes all of it; where not, the next
+    install ends whole, and its uninstall removes it. The fakes of app_test
+    end a run before each of its steps in turn; here the clock picks the
+    moment, so each kill lands where this machine's speed puts it, and the
+    same must hold at each."""
+    fill(wine, FREE)
+    kept = holding(wine)
+    setup = FOLDER + "\\zarvo-setup.exe"
+
+    def install():
+        assert wine.start(setup, "/install", "/quiet").wait(
+            timeout=SLOW_START) == 0
+        expect_installed(wine, launcher_bytes)
+
+    began = time.monotonic()
+    install()
+    if step == "install":
+        whole_run = time.monotonic() - began
+        assert uninstall_quietly(wine) == 0
+    else:
+        began = time.monotonic()
+        assert uninstall_quietly(wine) == 0
+        whole_run = time.monotonic() - began
+    expect_removed(wine, kept)
+    moments = 8
+    for moment in range(1, moments + 1):
+        if step == "install":
+            kill_after(wine, whole_run * moment / (moments + 1), setup,
+                       "/install", "/quiet")
+        else:
+            install()
+            kill_after(wine, whole_run * moment / (moments + 1), SETUP,
+                       "/uninstall", "/quiet")
+        if entry(wine) is None:
+            install()
+        assert uninstall_quietly(wine) == 0, moment
+        expect_removed(wine, kept)
