@@ -23,7 +23,8 @@
 //     exists, for at most a minute; "silent", ending at once with 0;
 //     "impostor", starting "pipe_end.exe impose NAME", which connects
 //     first, then ending with 0 once it has; "refuses", saying that
-//     nothing was changed and each place's outcome, and ending with 1;
+//     nothing was changed and each place's outcome, the second stopped
+//     with no Windows error, and ending with 1;
 //     "nul", saying a line with a NUL in its middle, and ending with the
 //     status code of a crash, 0xC0000005; "floods", saying 2,000 lines of
 //     60 letters, 240,000 bytes, more than the window keeps, and ending
@@ -166,13 +167,15 @@ const wchar_t kMadeUp[] =
     L"1 1 1 1 5\r\n\x0001"
     L"2 1 1 0 0\r\n";
 
-// What a run that refuses writes: why, and each place as it was.
+// What a run that refuses writes: why, and each place as it was, the
+// second where it stopped though no call failed, as where a place changed
+// after the look.
 const wchar_t kRefused[] =
     L"\x0014"
     L"A stand-in refused: nothing was changed.\r\n"
     L"\x0001"
     L"0 0 0 0 0\r\n\x0001"
-    L"1 0 0 0 0\r\n\x0001"
+    L"1 0 0 1 0\r\n\x0001"
     L"2 0 0 0 0\r\n";
 
 // What a run that says a NUL writes: a paragraph with one in its middle.

@@ -971,6 +971,11 @@ def test_a_run_that_refuses_is_no_failure(wine, stand_in):
     said = shown.wait_for(DETAILS, ran)
     assert said.endswith("What the last step said:\nA stand-in refused: "
                          "nothing was changed."), said
+    # The place where it stopped, with no error where no call failed.
+    assert said.split("\n")[1:4] == [
+        "%s: nothing" % PLACES["System32"],
+        "    The last step stopped here.",
+        "%s: nothing" % PLACES["SysWOW64"]], said
     shown.close()
 
 
