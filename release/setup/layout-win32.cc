@@ -6,6 +6,7 @@
 // clang-format on
 
 #include "release/setup/layout.h"
+#include "release/setup/placement.h"
 #include "release/setup/setup_ids.h"
 
 namespace {
@@ -148,7 +149,7 @@ Columns ColumnsAt(const LayoutAsked& asked, int width) {
   // The steps' buttons, with the shield beside their words.
   const int kSteps[] = {IDC_ROW_BUTTON + ROW_PLACES, IDC_TAKE_OUT};
   for (int id : kSteps) {
-    int needed = ButtonWidth(window, id) + (asked.shield ? Scale(20) : 0);
+    int needed = StepButtonWidth(ButtonWidth(window, id), asked.shield, g_dpi);
     if (needed > button_width)
       button_width = needed;
   }
@@ -360,49 +361,37 @@ void Fit(const LayoutAsked& asked, bool opening) {
   g_dpi = WindowDpi(window);
   LoadIcons();
   BeginMeasuring(window);
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
-                  &monitor);
-  const RECT& work = monitor.rcWork;
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  const Monitor monitor = {
+      {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+       info.rcMonitor.bottom},
+      {info.rcWork.left, info.rcWork.top, info.rcWork.right,
+       info.rcWork.bottom}};
   RECT client;
   GetClientRect(window, &client);
-  int width = opening ? Scale(kWidth) : client.right;
+  RECT now;
+  GetWindowRect(window, &now);
   SIZE frame = WindowSize(window, 0, 0);
-  if (width + frame.cx > work.right - work.left)
-    width = work.right - work.left - frame.cx;
-  int least = LeastHeight(asked);
-  int height = opening ? LayOutAt(asked, width, 0, false) +
+  FitAsked fit = {opening ? Scale(kWidth) : client.right,
+                  0,
+                  0,
+                  frame.cx,
+                  frame.cy,
+                  {now.left, now.top, now.right, now.bottom},
+                  opening};
+  const int width = FitClientWidth(monitor, fit);
+  fit.least_height = LeastHeight(asked);
+  fit.height = opening ? LayOutAt(asked, width, 0, false) +
                              DetailsHeight(kDetailLines)
                        : client.bottom;
-  if (height < least)
-    height = least;
-  if (height + frame.cy > work.bottom - work.top) {
-    height = work.bottom - work.top - frame.cy;
-    if (height < least)
-      height = least;
-  }
-  SIZE size = WindowSize(window, width, height);
-  RECT placed;
-  GetWindowRect(window, &placed);
-  int left = placed.left, top = placed.top;
-  if (opening) {
-    left = work.left + (work.right - work.left - size.cx) / 2;
-    top = work.top + (work.bottom - work.top - size.cy) / 2;
-  }
-  // On the work area, its top left first.
-  if (left + size.cx > work.right)
-    left = work.right - size.cx;
-  if (top + size.cy > work.bottom)
-    top = work.bottom - size.cy;
-  if (left < work.left)
-    left = work.left;
-  if (top < work.top)
-    top = work.top;
+  SIZE size = WindowSize(window, width, FitClientHeight(monitor, fit));
+  const Area placed = PlaceWindow(monitor, fit, size.cx, size.cy);
   // A window whose size changes lays itself out as it is told of it
   // (WM_SIZE); one that keeps its size is laid out here.
   RECT before = client;
-  SetWindowPos(window, NULL, left, top, size.cx, size.cy,
+  SetWindowPos(window, NULL, placed.left, placed.top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   GetClientRect(window, &client);
   if (client.right == before.right && client.bottom == before.bottom)
