@@ -194,27 +194,30 @@ def test_fits_each_screen_with_every_row(wine, window, roads, window_ready,
         shown.close()
 
 
+@pytest.mark.parametrize("dpi", [96, 192])
 def test_a_smaller_or_wider_window_cuts_nothing_and_keeps_buttons_by_rows(
-        wine, window, roads):
-    """Made as small as it goes, the window keeps every row whole, the
-    details scroll; made wide, each button stays beside its row."""
+        wine, window, roads, dpi):
+    """Made as small as it goes, at 100% and at 200%, the window keeps every
+    row whole, the details scroll; made wide, each button stays beside its
+    row."""
     wine.configure(RECORDER)
     roads()
-    shown = window()
-    # As a user drags the corner far up and to the left: Windows keeps the
-    # window as large as it says it must be.
-    shown.drive("size", TITLE, "100", "100")
-    controls = shown.controls()
-    assert shown.frame[2] - shown.frame[0] < 640
-    check_laid_out(shown, controls)
-    assert set(shown.rows()) == {EDITOR, PLACES_ROW, ALIAS, DEBUGGER, UNTOLD,
-                                 TEXT_FILES, FEATURE}
-    shown.shot("setup-every-row-smallest")
-    shown.drive("size", TITLE, "1580", "700")
-    controls = shown.controls()
-    check_laid_out(shown, controls)
-    shown.shot("setup-every-row-wide")
-    shown.close()
+    with screen_dpi(wine, dpi):
+        shown = window(screen=(2560, 1440))
+        # As a user drags the corner far up and to the left: Windows keeps
+        # the window as large as it says it must be.
+        shown.drive("size", TITLE, "100", "100")
+        controls = shown.controls()
+        assert shown.frame[2] - shown.frame[0] < 640 * dpi // 96
+        check_laid_out(shown, controls)
+        assert set(shown.rows()) == {EDITOR, PLACES_ROW, ALIAS, DEBUGGER,
+                                     UNTOLD, TEXT_FILES, FEATURE}
+        shown.shot("setup-every-row-smallest-%d-dpi" % dpi)
+        shown.drive("size", TITLE, str(1580 * dpi // 96), "700")
+        controls = shown.controls()
+        check_laid_out(shown, controls)
+        shown.shot("setup-every-row-wide-%d-dpi" % dpi)
+        shown.close()
 
 
 def put(wine, launcher, held):
