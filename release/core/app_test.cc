@@ -315,9 +315,11 @@ TEST(AppTest, ANewerReleaseIsKeptAndSaid) {
             lines.errors);
 }
 
-// The home's names hold what the release never replaces: another
-// program's file, a folder where the home would be.
-TEST(AppTest, NoFileOfAnotherProgramIsTouched) {
+// The home's names hold what the release never replaces (another
+// program's file, a folder where the home would be), what it can't tell to
+// be the release's, or what an earlier run left that can't be removed: the
+// run stops before any step.
+TEST(AppTest, AHomeItCantJudgeWhollyStopsTheRun) {
   const struct {
     const char* name;
     std::function<void(FakeFileSystem&)> make;
@@ -342,25 +344,6 @@ TEST(AppTest, NoFileOfAnotherProgramIsTouched) {
        },
        "install: C:\\Downloads\\zarvo\\zarvo-setup.exe is missing: unpack "
        "the release's zip again. Nothing was changed."},
-  };
-  for (const auto& c : cases) {
-    FakeFileSystem& fake = ResetMachine({"", "", ""});
-    c.make(fake);
-    const Machine before = Now();
-    EXPECT_EQ(1, Install()) << c.name;
-    EXPECT_EQ(before, Now()) << c.name << ": " << Describe(Now());
-    EXPECT_EQ(Lines{c.said}, lines.errors) << c.name;
-  }
-}
-
-// What the home holds can't be told to be the release's, or what an
-// earlier run left in it can't be removed: the run stops before any step.
-TEST(AppTest, AHomeItCantJudgeWhollyStopsTheRun) {
-  const struct {
-    const char* name;
-    std::function<void(FakeFileSystem&)> make;
-    std::string said;
-  } cases[] = {
       {"a README.txt with none of the release's programs beside it",
        [](FakeFileSystem& fake) {
          fake.folders.insert(kHome);
