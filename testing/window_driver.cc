@@ -343,10 +343,11 @@ const struct {
     {L"Backspace", VK_BACK},
 };
 
-// Adds the presses of |spec|, as KEY names one; false where it names none.
-bool AddKeys(INPUT* inputs, int* count, const wchar_t* spec) {
-  if (wcsncmp(spec, L"text:", 5) == 0) {
-    for (const wchar_t* letter = spec + 5; *letter != L'\0'; ++letter) {
+// Adds the presses of |key_name|, as KEY names one; false where it names
+// none.
+bool AddKeys(INPUT* inputs, int* count, const wchar_t* key_name) {
+  if (wcsncmp(key_name, L"text:", 5) == 0) {
+    for (const wchar_t* letter = key_name + 5; *letter != L'\0'; ++letter) {
       for (int up = 0; up < 2; ++up) {
         INPUT& input = inputs[(*count)++];
         input = INPUT();
@@ -368,20 +369,20 @@ bool AddKeys(INPUT* inputs, int* count, const wchar_t* spec) {
     found = false;
     for (const auto& modifier : kModifiers) {
       size_t length = wcslen(modifier.prefix);
-      if (wcsncmp(spec, modifier.prefix, length) == 0) {
+      if (wcsncmp(key_name, modifier.prefix, length) == 0) {
         held[holding++] = modifier.key;
-        spec += length;
+        key_name += length;
         found = true;
       }
     }
   }
   WORD key = 0;
   for (const auto& name : kKeyNames) {
-    if (wcscmp(spec, name.name) == 0)
+    if (wcscmp(key_name, name.name) == 0)
       key = name.key;
   }
-  if (key == 0 && spec[0] != L'\0' && spec[1] == L'\0') {
-    SHORT scanned = VkKeyScanW(spec[0]);
+  if (key == 0 && key_name[0] != L'\0' && key_name[1] == L'\0') {
+    SHORT scanned = VkKeyScanW(key_name[0]);
     if (scanned == -1 || (scanned & 0xFF00) != 0)
       return false;
     key = static_cast<WORD>(scanned & 0xFF);
