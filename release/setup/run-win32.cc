@@ -141,14 +141,15 @@ RunState PollRun(Run* run) {
     DWORD unused;
     run->connected = GetOverlappedResult(run->pipe, &run->connection, &unused,
                                          FALSE) != FALSE;
-    // Only the process this window started is believed.
+    // Only the process this window started is believed. The id is asked
+    // for first: the rule reads what the call told.
     ULONG client = 0;
-    const bool told =
-        run->connected && GetNamedPipeClientProcessId(run->pipe, &client);
-    if (run->connected &&
-        !ClientBelieved(told, client, GetProcessId(run->process))) {
-      run->impostor = true;
-      DisconnectNamedPipe(run->pipe);
+    if (run->connected) {
+      const bool told = GetNamedPipeClientProcessId(run->pipe, &client) != 0;
+      if (!ClientBelieved(told, client, GetProcessId(run->process))) {
+        run->impostor = true;
+        DisconnectNamedPipe(run->pipe);
+      }
     }
   }
   if (run->connected && !run->impostor)
