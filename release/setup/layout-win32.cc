@@ -39,24 +39,10 @@ HGDIOBJ g_old_font = NULL;
 HWND g_dc_window = NULL;
 int g_measuring = 0;
 
-// What was measured since BeginMeasuring: a layout that is fitted measures
-// the same texts at the same widths two or three times over.
-struct Measured {
-  unsigned long long text;  // the text's FNV-1a hash, with its length
-  int length;
-  int width;
-  bool prefixed;
-  SIZE size;
-};
-const int kMostMeasured = 64;
-Measured g_measured[kMostMeasured];
-int g_measured_count = 0;
-
 void BeginMeasuring(HWND window) {
   if (g_measuring++ > 0)
     return;
   g_dc_window = window;
-  g_measured_count = 0;
   g_dc = GetDC(window);
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   g_old_font = SelectObject(g_dc, font);
@@ -73,23 +59,11 @@ void EndMeasuring() {
 // The size |text| takes in the window's font, wrapped at |width| where it
 // is more than 0, else on one line.
 SIZE Measure(const wchar_t* text, int width, bool prefixed = false) {
-  unsigned long long hash = 14695981039346656037ull;
-  int length = 0;
-  for (; text[length] != L'\0'; ++length)
-    hash = (hash ^ static_cast<unsigned>(text[length])) * 1099511628211ull;
-  for (int i = 0; i < g_measured_count; ++i) {
-    const Measured& measured = g_measured[i];
-    if (measured.text == hash && measured.length == length &&
-        measured.width == width && measured.prefixed == prefixed)
-      return measured.size;
-  }
   RECT needed = {0, 0, width > 0 ? width : 1, 0};
   UINT format = DT_CALCRECT | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE) |
                 (prefixed ? 0 : DT_NOPREFIX);
   DrawTextW(g_dc, text[0] == L'\0' ? L" " : text, -1, &needed, format);
   SIZE size = {needed.right, needed.bottom};
-  if (g_measured_count < kMostMeasured)
-    g_measured[g_measured_count++] = {hash, length, width, prefixed, size};
   return size;
 }
 
