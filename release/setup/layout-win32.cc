@@ -6,6 +6,7 @@
 // clang-format on
 
 #include "release/setup/layout.h"
+#include "release/setup/controls.h"
 #include "release/setup/placement.h"
 #include "release/setup/setup_ids.h"
 
@@ -67,18 +68,16 @@ SIZE Measure(const wchar_t* text, int width, bool prefixed = false) {
   return size;
 }
 
-HWND Control(HWND window, int id) { return GetDlgItem(window, id); }
-
 // The moves of a layout, made at once at its end.
 HDWP g_moves = NULL;
 
 // Places the control |id|; hides it, where not |shown|, once the focus has
 // left it for the list of rows.
-void PlaceControl(HWND window, int id, bool shown, int left, int top,
-                  int width, int height) {
-  HWND control = Control(window, id);
+void PlaceControl(int id, bool shown, int left, int top, int width,
+                  int height) {
+  HWND control = Control(id);
   if (!shown && GetFocus() == control)
-    SetFocus(Control(window, IDC_ROWS));
+    SetFocus(Control(IDC_ROWS));
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE |
                      (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
   if (g_moves != NULL)
@@ -88,9 +87,9 @@ void PlaceControl(HWND window, int id, bool shown, int left, int top,
     SetWindowPos(control, NULL, left, top, width, height, flags);
 }
 
-int ButtonWidth(HWND window, int id) {
+int ButtonWidth(int id) {
   wchar_t text[128];
-  GetDlgItemTextW(window, id, text, 128);
+  GetWindowTextW(Control(id), text, 128);
   return Measure(text, 0, true).cx + Scale(24);
 }
 
@@ -109,7 +108,6 @@ struct Columns {
 };
 
 Columns ColumnsAt(const LayoutAsked& asked, int width) {
-  HWND window = asked.window;
   int button_width = Scale(120);
   const int kButtons[] = {IDC_ROW_BUTTON + ROW_EDITOR,
                           IDC_ROW_BUTTON + ROW_ALIAS,
@@ -117,13 +115,13 @@ Columns ColumnsAt(const LayoutAsked& asked, int width) {
                           IDC_ROW_BUTTON + ROW_TEXT_FILES,
                           IDC_ROW_BUTTON + ROW_FEATURE, IDC_STORE_SWITCHES};
   for (int id : kButtons) {
-    if (ButtonWidth(window, id) > button_width)
-      button_width = ButtonWidth(window, id);
+    if (ButtonWidth(id) > button_width)
+      button_width = ButtonWidth(id);
   }
   // The steps' buttons, with the shield beside their words.
   const int kSteps[] = {IDC_ROW_BUTTON + ROW_PLACES, IDC_TAKE_OUT};
   for (int id : kSteps) {
-    int needed = StepButtonWidth(ButtonWidth(window, id), asked.shield, g_dpi);
+    int needed = StepButtonWidth(ButtonWidth(id), asked.shield, g_dpi);
     if (needed > button_width)
       button_width = needed;
   }
@@ -152,11 +150,10 @@ int RowHeight(const wchar_t* sentence, int text_width) {
 // Lays out at a client area of |width| by |height|; gives the height that
 // all but the details take. Places the controls where |place|.
 int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
-  HWND window = asked.window;
   const Columns columns = ColumnsAt(asked, width);
   const int margin = Scale(kMargin), gap = Scale(kGap);
   const int button_height = Scale(kButtonHeight);
-  HWND list = Control(window, IDC_ROWS);
+  HWND list = Control(IDC_ROWS);
   int top = margin;
   int list_height = 0;
   bool row_buttons[ROW_COUNT] = {};
@@ -167,7 +164,7 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
       SendMessageW(list, LB_SETITEMHEIGHT, i, row_height);
       if (row.button) {
         row_buttons[asked.items[i]] = true;
-        PlaceControl(window, IDC_ROW_BUTTON + asked.items[i], true,
+        PlaceControl(IDC_ROW_BUTTON + asked.items[i], true,
                      columns.button_left, top + list_height,
                      columns.button_width, button_height);
       }
@@ -176,10 +173,10 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   }
   if (place) {
     for (int row = 0; row < ROW_COUNT; ++row) {
-      if (!row_buttons[row] && Control(window, IDC_ROW_BUTTON + row) != NULL)
-        PlaceControl(window, IDC_ROW_BUTTON + row, false, 0, 0, 0, 0);
+      if (!row_buttons[row] && Control(IDC_ROW_BUTTON + row) != NULL)
+        PlaceControl(IDC_ROW_BUTTON + row, false, 0, 0, 0, 0);
     }
-    PlaceControl(window, IDC_ROWS, true, margin, top, columns.list_width,
+    PlaceControl(IDC_ROWS, true, margin, top, columns.list_width,
                  list_height);
   }
   top += list_height;
@@ -187,11 +184,11 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   SIZE label = Measure(L"Editor's switches:", 0);
   if (place) {
     int field_left = margin + label.cx + gap;
-    PlaceControl(window, IDC_SWITCHES_LABEL, true, margin,
+    PlaceControl(IDC_SWITCHES_LABEL, true, margin,
                  top + (button_height - label.cy) / 2, label.cx, label.cy);
-    PlaceControl(window, IDC_SWITCHES, true, field_left, top,
+    PlaceControl(IDC_SWITCHES, true, field_left, top,
                  columns.button_left - gap - field_left, button_height);
-    PlaceControl(window, IDC_STORE_SWITCHES, true, columns.button_left, top,
+    PlaceControl(IDC_STORE_SWITCHES, true, columns.button_left, top,
                  columns.button_width, button_height);
   }
   top += button_height + gap;
@@ -201,17 +198,17 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
       L"At sign-in, tell me when Windows takes Notepad's starts back",
       width - 2 * margin - glyph);
   if (place)
-    PlaceControl(window, IDC_SIGN_IN, true, margin, top, width - 2 * margin,
+    PlaceControl(IDC_SIGN_IN, true, margin, top, width - 2 * margin,
                  sign_in.cy + Scale(4));
   top += sign_in.cy + Scale(4) + gap;
   SIZE details_label = Measure(L"Details:", 0);
   if (place)
-    PlaceControl(window, IDC_DETAILS_LABEL, true, margin, top,
+    PlaceControl(IDC_DETAILS_LABEL, true, margin, top,
                  details_label.cx, details_label.cy);
   top += details_label.cy + Scale(3);
   // The foot: the line of what was said, Take out, Close.
-  const int close_width = ButtonWidth(window, IDCANCEL) > Scale(88)
-                              ? ButtonWidth(window, IDCANCEL)
+  const int close_width = ButtonWidth(IDCANCEL) > Scale(88)
+                              ? ButtonWidth(IDCANCEL)
                               : Scale(88);
   const bool take_out = asked.view->take_out;
   const int take_out_width = columns.button_width;
@@ -224,17 +221,17 @@ int LayOutAt(const LayoutAsked& asked, int width, int height, bool place) {
   if (details < DetailsHeight(kFewestDetailLines))
     details = DetailsHeight(kFewestDetailLines);
   if (place) {
-    PlaceControl(window, IDC_DETAILS, true, margin, top, width - 2 * margin,
+    PlaceControl(IDC_DETAILS, true, margin, top, width - 2 * margin,
                  details);
     int foot_top = top + details + gap;
-    PlaceControl(window, IDC_STATUS, true, margin,
+    PlaceControl(IDC_STATUS, true, margin,
                  foot_top + (foot - status_height) / 2, status_width,
                  status_height);
-    PlaceControl(window, IDC_TAKE_OUT, take_out,
+    PlaceControl(IDC_TAKE_OUT, take_out,
                  width - margin - close_width - gap - take_out_width,
                  foot_top + foot - button_height, take_out_width,
                  button_height);
-    PlaceControl(window, IDCANCEL, true, width - margin - close_width,
+    PlaceControl(IDCANCEL, true, width - margin - close_width,
                  foot_top + foot - button_height, close_width, button_height);
   }
   return fixed;

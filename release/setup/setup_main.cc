@@ -41,6 +41,7 @@
 #include "release/core/run_pipe.h"
 #include "release/core/shown_text.h"
 #include "release/core/wide.h"
+#include "release/setup/controls.h"
 #include "release/setup/layout.h"
 #include "release/setup/rows.h"
 #include "release/setup/run.h"
@@ -214,10 +215,8 @@ struct Setup {
 
 Setup g;
 
-HWND Control(int id) { return GetDlgItem(g.window, id); }
-
 void SetText(int id, const wchar_t* text) {
-  SetDlgItemTextW(g.window, id, text);
+  SetWindowTextW(Control(id), text);
 }
 
 void Copy(wchar_t* to, int size, const wchar_t* said) {
@@ -483,7 +482,7 @@ void ShowSelected() {
     g.selected = ROW_EDITOR;
   for (int i = 0; i < g.count; ++i) {
     if (g.items[i] == g.selected)
-      SendDlgItemMessageW(g.window, IDC_ROWS, LB_SETCURSEL, i, 0);
+      SendMessageW(Control(IDC_ROWS), LB_SETCURSEL, i, 0);
   }
   SayDetails(g.selected);
   SetDefault();
@@ -499,7 +498,7 @@ void Select(int row) {
 // does not choose.
 void ShowSignIn() {
   bool checked = Installed() ? SignInCheckWanted() : g.sign_in_wanted;
-  SendDlgItemMessageW(g.window, IDC_SIGN_IN, BM_SETCHECK,
+  SendMessageW(Control(IDC_SIGN_IN), BM_SETCHECK,
                       checked ? BST_CHECKED : BST_UNCHECKED, 0);
   EnableWindow(Control(IDC_SIGN_IN), !g.run.going);
 }
@@ -621,9 +620,9 @@ void ShowState() {
   // The switches field shows what is stored, unless the user is changing
   // it.
   if (!EqualWide(g.value, g.choice_about) ||
-      SendDlgItemMessageW(g.window, IDC_SWITCHES, EM_GETMODIFY, 0, 0) == 0) {
+      SendMessageW(Control(IDC_SWITCHES), EM_GETMODIFY, 0, 0) == 0) {
     SetText(IDC_SWITCHES, SwitchesOf(g.value));
-    SendDlgItemMessageW(g.window, IDC_SWITCHES, EM_SETMODIFY, FALSE, 0);
+    SendMessageW(Control(IDC_SWITCHES), EM_SETMODIFY, FALSE, 0);
   }
   const int kSwitches[] = {IDC_SWITCHES_LABEL, IDC_SWITCHES,
                            IDC_STORE_SWITCHES};
@@ -873,7 +872,7 @@ void KeepChoice(bool stored) {
   Copy(g.choice_about, kEditorValueSize,
        setting.read == kSettingRead ? setting.text : L"");
   if (stored)
-    SendDlgItemMessageW(g.window, IDC_SWITCHES, EM_SETMODIFY, FALSE, 0);
+    SendMessageW(Control(IDC_SWITCHES), EM_SETMODIFY, FALSE, 0);
   Refresh();
   Select(ROW_EDITOR);
   Announce(IDC_DETAILS);
@@ -937,7 +936,7 @@ void ChooseEditor() {
     return;
   }
   wchar_t switches[kEditorValueSize];
-  GetDlgItemTextW(g.window, IDC_SWITCHES, switches, kEditorValueSize);
+  GetWindowTextW(Control(IDC_SWITCHES), switches, kEditorValueSize);
   StoreEditor(g_chosen, switches);
 }
 
@@ -958,7 +957,7 @@ void StoreSwitches() {
     program[i] = value[i];
   program[length] = L'\0';
   wchar_t switches[kEditorValueSize];
-  GetDlgItemTextW(g.window, IDC_SWITCHES, switches, kEditorValueSize);
+  GetWindowTextW(Control(IDC_SWITCHES), switches, kEditorValueSize);
   StoreEditor(program, switches);
 }
 
@@ -1016,7 +1015,7 @@ void CopyCommands() {
 // where the release is installed; else as the default that Put in place
 // sets for every user.
 void ToggleSignIn() {
-  bool wanted = SendDlgItemMessageW(g.window, IDC_SIGN_IN, BM_GETCHECK, 0, 0) ==
+  bool wanted = SendMessageW(Control(IDC_SIGN_IN), BM_GETCHECK, 0, 0) ==
                 BST_CHECKED;
   if (Installed()) {
     if (ChooseSignInCheck(wanted) != kNoError)
@@ -1051,28 +1050,35 @@ bool PressedBeforeChange() {
   return g.changed && static_cast<LONG>(pressed - g.changed_at) <= 0;
 }
 
+// The procedure of the buttons' class, which the step buttons hand on to.
+// They are subclassed by their window procedure, not by SetWindowSubclass,
+// which looks up a window property at every message a button is sent.
+WNDPROC g_button_procedure = NULL;
+
 // Each step's button: when its press began, by the mouse or the space
 // bar, and when the press comes to its end.
 LRESULT CALLBACK StepButton(HWND button, UINT message, WPARAM w_param,
-                            LPARAM l_param, UINT_PTR, DWORD_PTR) {
+                            LPARAM l_param) {
   const bool first_space = message == WM_KEYDOWN && w_param == VK_SPACE &&
                            (l_param & (1 << 30)) == 0;
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || first_space)
     g.pressed_at = InSendMessage() ? GetTickCount() : GetMessageTime();
   if (message == WM_LBUTTONUP || (message == WM_KEYUP && w_param == VK_SPACE)) {
     g.pressing = true;
-    LRESULT result = DefSubclassProc(button, message, w_param, l_param);
+    LRESULT result = CallWindowProcW(g_button_procedure, button, message,
+                                     w_param, l_param);
     g.pressing = false;
     return result;
   }
-  return DefSubclassProc(button, message, w_param, l_param);
+  return CallWindowProcW(g_button_procedure, button, message, w_param,
+                         l_param);
 }
 
 void Command(int id, int notification) {
   if (id == IDC_ROWS) {
     if (notification == LBN_SELCHANGE) {
       int index = static_cast<int>(
-          SendDlgItemMessageW(g.window, IDC_ROWS, LB_GETCURSEL, 0, 0));
+          SendMessageW(Control(IDC_ROWS), LB_GETCURSEL, 0, 0));
       if (index >= 0 && index < g.count)
         Select(g.items[index]);
     } else if (notification == LBN_SETFOCUS) {
@@ -1151,6 +1157,7 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
   switch (message) {
     case WM_INITDIALOG: {
       g.window = window;
+      FindControls(window);
       HINSTANCE instance = GetModuleHandleW(NULL);
       const int kSizes[] = {ICON_BIG, ICON_SMALL};
       for (int size : kSizes) {
@@ -1161,15 +1168,15 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
         SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
       }
       if (!g.administrator) {
-        SendDlgItemMessageW(window, IDC_ROW_BUTTON + ROW_PLACES, BCM_SETSHIELD,
+        SendMessageW(Control(IDC_ROW_BUTTON + ROW_PLACES), BCM_SETSHIELD,
                             0, TRUE);
-        SendDlgItemMessageW(window, IDC_TAKE_OUT, BCM_SETSHIELD, 0, TRUE);
+        SendMessageW(Control(IDC_TAKE_OUT), BCM_SETSHIELD, 0, TRUE);
       }
       // Marked once the window is shown, as what the marks load is needed
       // only once something changes.
       PostMessageW(window, kMarkLiveRegions, 0, 0);
       // The details hold all that is said, the last step's included.
-      SendDlgItemMessageW(window, IDC_DETAILS, EM_SETLIMITTEXT, kSaidSize, 0);
+      SendMessageW(Control(IDC_DETAILS), EM_SETLIMITTEXT, kSaidSize, 0);
       const int kStepButtons[] = {IDC_ROW_BUTTON + ROW_EDITOR,
                                   IDC_ROW_BUTTON + ROW_PLACES,
                                   IDC_ROW_BUTTON + ROW_ALIAS,
@@ -1178,8 +1185,13 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
                                   IDC_ROW_BUTTON + ROW_FEATURE,
                                   IDC_STORE_SWITCHES,
                                   IDC_TAKE_OUT};
-      for (int id : kStepButtons)
-        SetWindowSubclass(Control(id), StepButton, 0, 0);
+      // All are of one class, so of one procedure.
+      for (int id : kStepButtons) {
+        WNDPROC was = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            Control(id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StepButton)));
+        if (was != NULL)
+          g_button_procedure = was;
+      }
       g.status_life = kUntilRead;
       // Found once, at opening; where the thread could not be started, here.
       if (g.finding != NULL) {

@@ -1,0 +1,36 @@
+// controls.h, with Windows' calls.
+
+#include "release/setup/controls.h"
+
+namespace {
+
+// More than the template holds.
+const int kMostControls = 32;
+
+struct Found {
+  int id;
+  HWND control;
+};
+Found g_found[kMostControls];
+int g_count = 0;
+
+}  // namespace
+
+void FindControls(HWND dialog) {
+  g_count = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD);
+       child != NULL && g_count < kMostControls;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    g_found[g_count].id = GetDlgCtrlID(child);
+    g_found[g_count].control = child;
+    ++g_count;
+  }
+}
+
+HWND Control(int id) {
+  for (int i = 0; i < g_count; ++i) {
+    if (g_found[i].id == id)
+      return g_found[i].control;
+  }
+  return NULL;
+}
