@@ -14,17 +14,22 @@ struct Found {
 Found g_found[kMostControls];
 int g_count = 0;
 
+// Keeps |child|: one call lists the dialog's children, where walking them
+// asks for each.
+BOOL CALLBACK KeepControl(HWND child, LPARAM) {
+  if (g_count == kMostControls)
+    return FALSE;
+  g_found[g_count].id = GetDlgCtrlID(child);
+  g_found[g_count].control = child;
+  ++g_count;
+  return TRUE;
+}
+
 }  // namespace
 
 void FindControls(HWND dialog) {
   g_count = 0;
-  for (HWND child = GetWindow(dialog, GW_CHILD);
-       child != NULL && g_count < kMostControls;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    g_found[g_count].id = GetDlgCtrlID(child);
-    g_found[g_count].control = child;
-    ++g_count;
-  }
+  EnumChildWindows(dialog, KeepControl, 0);
 }
 
 HWND Control(int id) {

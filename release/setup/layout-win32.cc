@@ -72,10 +72,13 @@ SIZE Measure(const wchar_t* text, int width, bool prefixed = false) {
 HDWP g_moves = NULL;
 
 // Places the control |id|; hides it, where not |shown|, once the focus has
-// left it for the list of rows.
+// left it for the list of rows. One that is hidden and stays so is left
+// where it is.
 void PlaceControl(int id, bool shown, int left, int top, int width,
                   int height) {
   HWND control = Control(id);
+  if (!shown && (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) == 0)
+    return;
   if (!shown && GetFocus() == control)
     SetFocus(Control(IDC_ROWS));
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE |
@@ -260,28 +263,6 @@ typedef HRESULT(WINAPI* LoadIconWithScaleDownFunction)(HINSTANCE instance,
                                                        LPCWSTR name, int width,
                                                        int height, HICON* icon);
 
-void LoadIcons() {
-  if (g_icons_dpi == g_dpi)
-    return;
-  LoadIconWithScaleDownFunction load =
-      reinterpret_cast<LoadIconWithScaleDownFunction>(
-          reinterpret_cast<void*>(GetProcAddress(
-              GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
-  // IDI_INFORMATION, IDI_WARNING and IDI_QUESTION, as wide names.
-  const LPCWSTR kIcons[] = {MAKEINTRESOURCEW(32516), MAKEINTRESOURCEW(32515),
-                            MAKEINTRESOURCEW(32514)};
-  int size = Scale(kIcon);
-  for (int i = 0; i < 3; ++i) {
-    if (g_icons[i] != NULL)
-      DestroyIcon(g_icons[i]);
-    g_icons[i] = NULL;
-    if (load == NULL || FAILED(load(NULL, kIcons[i], size, size, &g_icons[i])))
-      g_icons[i] = static_cast<HICON>(
-          LoadImageW(NULL, kIcons[i], IMAGE_ICON, size, size, LR_SHARED));
-  }
-  g_icons_dpi = g_dpi;
-}
-
 typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND window);
 
 }  // namespace
@@ -301,10 +282,26 @@ UINT WindowDpi(HWND window) {
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-HICON StateIcon(HWND window, RowState state) {
-  g_dpi = WindowDpi(window);
-  LoadIcons();
-  return g_icons[state];
+void LoadStateIcons(UINT dpi) {
+  if (g_icons_dpi == dpi)
+    return;
+  LoadIconWithScaleDownFunction load =
+      reinterpret_cast<LoadIconWithScaleDownFunction>(
+          reinterpret_cast<void*>(GetProcAddress(
+              GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+  // IDI_INFORMATION, IDI_WARNING and IDI_QUESTION, as wide names.
+  const LPCWSTR kIcons[] = {MAKEINTRESOURCEW(32516), MAKEINTRESOURCEW(32515),
+                            MAKEINTRESOURCEW(32514)};
+  int size = MulDiv(kIcon, dpi, 96);
+  for (int i = 0; i < 3; ++i) {
+    if (g_icons[i] != NULL)
+      DestroyIcon(g_icons[i]);
+    g_icons[i] = NULL;
+    if (load == NULL || FAILED(load(NULL, kIcons[i], size, size, &g_icons[i])))
+      g_icons[i] = static_cast<HICON>(
+          LoadImageW(NULL, kIcons[i], IMAGE_ICON, size, size, LR_SHARED));
+  }
+  g_icons_dpi = dpi;
 }
 
 void LayOut(const LayoutAsked& asked, int width, int height) {
@@ -330,7 +327,7 @@ SIZE LeastWindowSize(const LayoutAsked& asked) {
 void Fit(const LayoutAsked& asked, bool opening) {
   HWND window = asked.window;
   g_dpi = WindowDpi(window);
-  LoadIcons();
+  LoadStateIcons(g_dpi);
   BeginMeasuring(window);
   MONITORINFO info = {};
   info.cbSize = sizeof info;
@@ -373,7 +370,7 @@ void Fit(const LayoutAsked& asked, bool opening) {
 void DrawRow(const DRAWITEMSTRUCT& draw, const RowView& row) {
   HDC dc = draw.hDC;
   g_dpi = WindowDpi(draw.hwndItem);
-  LoadIcons();
+  LoadStateIcons(g_dpi);
   const bool selected = (draw.itemState & ODS_SELECTED) != 0;
   RECT item = draw.rcItem;
   // The row's own part, the gap below it the list's.

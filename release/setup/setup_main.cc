@@ -176,8 +176,10 @@ struct Setup {
   // activation that comes back reads it again, not those of its opening.
   bool left;
   // What is found at opening, while the dialog is made: the thread that
-  // finds it, until the dialog has waited for it.
+  // finds it, until the dialog has waited for it. It loads the window's
+  // icons too, big and small.
   HANDLE finding;
+  HICON icons[2];
   // What was found, and what the rows show of it, in the list's order.
   RowsFound found;
   RowsView view;
@@ -215,8 +217,24 @@ struct Setup {
 
 Setup g;
 
+// Sets the text of the control |id| where it is not that already: a
+// control whose text is set is drawn again.
 void SetText(int id, const wchar_t* text) {
-  SetWindowTextW(Control(id), text);
+  HWND control = Control(id);
+  const int kCompared = 256;
+  wchar_t now[kCompared];
+  int length = lstrlenW(text);
+  if (length < kCompared && GetWindowTextLengthW(control) == length &&
+      GetWindowTextW(control, now, kCompared) == length &&
+      EqualWide(now, text))
+    return;
+  SetWindowTextW(control, text);
+}
+
+// Enables or disables |control| where it is not so already.
+void Enable(HWND control, bool enabled) {
+  if ((IsWindowEnabled(control) != FALSE) != enabled)
+    EnableWindow(control, enabled);
 }
 
 void Copy(wchar_t* to, int size, const wchar_t* said) {
@@ -498,9 +516,10 @@ void Select(int row) {
 // does not choose.
 void ShowSignIn() {
   bool checked = Installed() ? SignInCheckWanted() : g.sign_in_wanted;
-  SendMessageW(Control(IDC_SIGN_IN), BM_SETCHECK,
-                      checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  EnableWindow(Control(IDC_SIGN_IN), !g.run.going);
+  HWND box = Control(IDC_SIGN_IN);
+  if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != checked)
+    SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  Enable(box, !g.run.going);
 }
 
 void ShowStatus() {
@@ -553,7 +572,20 @@ void FindState() {
 // Finds the state at opening, beside the thread that makes the dialog: it
 // touches nothing but g.found and what it is found from until the dialog
 // waits for it.
+// The window's icon at |size|, ICON_BIG or ICON_SMALL.
+HICON WindowIcon(int size) {
+  int pixels = GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON);
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(NULL), L"IDI_ICON1",
+                                       IMAGE_ICON, pixels, pixels,
+                                       LR_DEFAULTCOLOR));
+}
+
 DWORD WINAPI FindAtOpening(void*) {
+  g.icons[ICON_BIG] = WindowIcon(ICON_BIG);
+  g.icons[ICON_SMALL] = WindowIcon(ICON_SMALL);
+  // The window opens at the system's DPI, on the monitor where the taskbar
+  // is; on another the icons are loaded again for its.
+  LoadStateIcons(WindowDpi(NULL));
   CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
   FindState();
   CoUninitialize();
@@ -606,7 +638,7 @@ void ShowState() {
               !EqualWide(now.sentence, was.sentence);
     HWND button = Control(IDC_ROW_BUTTON + row);
     if (button != NULL)
-      EnableWindow(button, now.button && now.enabled);
+      Enable(button, now.button && now.enabled);
   }
   changed = changed || before.take_out != g.view.take_out ||
             before.take_out_enabled != g.view.take_out_enabled;
@@ -616,7 +648,7 @@ void ShowState() {
   }
   SetText(IDC_ROW_BUTTON + ROW_DEBUGGER,
           g.view.commands > 1 ? L"C&opy the commands" : L"C&opy the command");
-  EnableWindow(Control(IDC_TAKE_OUT), g.view.take_out_enabled);
+  Enable(Control(IDC_TAKE_OUT), g.view.take_out_enabled);
   // The switches field shows what is stored, unless the user is changing
   // it.
   if (!EqualWide(g.value, g.choice_about) ||
@@ -627,7 +659,7 @@ void ShowState() {
   const int kSwitches[] = {IDC_SWITCHES_LABEL, IDC_SWITCHES,
                            IDC_STORE_SWITCHES};
   for (int id : kSwitches)
-    EnableWindow(Control(id), g.view.switches);
+    Enable(Control(id), g.view.switches);
   ShowSignIn();
   SetText(IDC_STATUS, g.status);
 }
@@ -1137,7 +1169,7 @@ void Command(int id, int notification) {
 
 const UINT kAskToUninstall = WM_APP + 1;
 const UINT kKeepRoadsSeen = WM_APP + 2;
-const UINT kMarkLiveRegions = WM_APP + 3;
+const UINT kShown = WM_APP + 3;
 
 // The row of what the check at sign-in found: |finding| at |place|.
 int RowOfFinding(SignInFinding finding, int place) {
@@ -1158,23 +1190,14 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
     case WM_INITDIALOG: {
       g.window = window;
       FindControls(window);
-      HINSTANCE instance = GetModuleHandleW(NULL);
-      const int kSizes[] = {ICON_BIG, ICON_SMALL};
-      for (int size : kSizes) {
-        int pixels =
-            GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON);
-        HANDLE icon = LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, pixels,
-                                 pixels, LR_DEFAULTCOLOR);
-        SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
-      }
       if (!g.administrator) {
         SendMessageW(Control(IDC_ROW_BUTTON + ROW_PLACES), BCM_SETSHIELD,
                             0, TRUE);
         SendMessageW(Control(IDC_TAKE_OUT), BCM_SETSHIELD, 0, TRUE);
       }
-      // Marked once the window is shown, as what the marks load is needed
-      // only once something changes.
-      PostMessageW(window, kMarkLiveRegions, 0, 0);
+      // What waits until the window is shown: the first message it takes
+      // then, before any of the user's input.
+      PostMessageW(window, kShown, 0, 0);
       // The details hold all that is said, the last step's included.
       SendMessageW(Control(IDC_DETAILS), EM_SETLIMITTEXT, kSaidSize, 0);
       const int kStepButtons[] = {IDC_ROW_BUTTON + ROW_EDITOR,
@@ -1200,7 +1223,17 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
         g.finding = NULL;
         ShowState();
       } else {
+        g.icons[ICON_BIG] = WindowIcon(ICON_BIG);
+        g.icons[ICON_SMALL] = WindowIcon(ICON_SMALL);
+        CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
         ReadState();
+      }
+      // The small one first: set alone, the big one would be scaled down
+      // for it.
+      const int kSizes[] = {ICON_SMALL, ICON_BIG};
+      for (int size : kSizes) {
+        SendMessageW(window, WM_SETICON, size,
+                     reinterpret_cast<LPARAM>(g.icons[size]));
       }
       Fit(Asked(), true);
       // What the check at sign-in found; else the first row that asks for
@@ -1228,7 +1261,11 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
     case kKeepRoadsSeen:
       KeepRoadsSeen(g.launcher, g.places, g.place_count);
       return TRUE;
-    case kMarkLiveRegions:
+    case kShown:
+      // COM for what the steps open and start (nothing at opening needs
+      // it), and the live regions' marks, needed only once something
+      // changes.
+      CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
       MarkLiveRegions();
       return TRUE;
     case WM_ACTIVATE:
@@ -1413,7 +1450,6 @@ extern "C" __attribute__((noreturn)) void SetupStartup() {
     }
     g.opening_row = RowOfFinding(finding, place);
   }
-  CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
   g.finding = CreateThread(NULL, 0, FindAtOpening, NULL, 0, NULL);
   DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_SETUP), NULL,
                   SetupDialog, 0);
