@@ -263,6 +263,28 @@ typedef HRESULT(WINAPI* LoadIconWithScaleDownFunction)(HINSTANCE instance,
                                                        LPCWSTR name, int width,
                                                        int height, HICON* icon);
 
+void LoadIcons() {
+  if (g_icons_dpi == g_dpi)
+    return;
+  LoadIconWithScaleDownFunction load =
+      reinterpret_cast<LoadIconWithScaleDownFunction>(
+          reinterpret_cast<void*>(GetProcAddress(
+              GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+  // IDI_INFORMATION, IDI_WARNING and IDI_QUESTION, as wide names.
+  const LPCWSTR kIcons[] = {MAKEINTRESOURCEW(32516), MAKEINTRESOURCEW(32515),
+                            MAKEINTRESOURCEW(32514)};
+  int size = Scale(kIcon);
+  for (int i = 0; i < 3; ++i) {
+    if (g_icons[i] != NULL)
+      DestroyIcon(g_icons[i]);
+    g_icons[i] = NULL;
+    if (load == NULL || FAILED(load(NULL, kIcons[i], size, size, &g_icons[i])))
+      g_icons[i] = static_cast<HICON>(
+          LoadImageW(NULL, kIcons[i], IMAGE_ICON, size, size, LR_SHARED));
+  }
+  g_icons_dpi = g_dpi;
+}
+
 typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND window);
 
 }  // namespace
@@ -280,28 +302,6 @@ UINT WindowDpi(HWND window) {
   int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(NULL, screen);
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
-void LoadStateIcons(UINT dpi) {
-  if (g_icons_dpi == dpi)
-    return;
-  LoadIconWithScaleDownFunction load =
-      reinterpret_cast<LoadIconWithScaleDownFunction>(
-          reinterpret_cast<void*>(GetProcAddress(
-              GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
-  // IDI_INFORMATION, IDI_WARNING and IDI_QUESTION, as wide names.
-  const LPCWSTR kIcons[] = {MAKEINTRESOURCEW(32516), MAKEINTRESOURCEW(32515),
-                            MAKEINTRESOURCEW(32514)};
-  int size = MulDiv(kIcon, dpi, 96);
-  for (int i = 0; i < 3; ++i) {
-    if (g_icons[i] != NULL)
-      DestroyIcon(g_icons[i]);
-    g_icons[i] = NULL;
-    if (load == NULL || FAILED(load(NULL, kIcons[i], size, size, &g_icons[i])))
-      g_icons[i] = static_cast<HICON>(
-          LoadImageW(NULL, kIcons[i], IMAGE_ICON, size, size, LR_SHARED));
-  }
-  g_icons_dpi = dpi;
 }
 
 void LayOut(const LayoutAsked& asked, int width, int height) {
@@ -327,7 +327,7 @@ SIZE LeastWindowSize(const LayoutAsked& asked) {
 void Fit(const LayoutAsked& asked, bool opening) {
   HWND window = asked.window;
   g_dpi = WindowDpi(window);
-  LoadStateIcons(g_dpi);
+  LoadIcons();
   BeginMeasuring(window);
   MONITORINFO info = {};
   info.cbSize = sizeof info;
@@ -370,7 +370,7 @@ void Fit(const LayoutAsked& asked, bool opening) {
 void DrawRow(const DRAWITEMSTRUCT& draw, const RowView& row) {
   HDC dc = draw.hDC;
   g_dpi = WindowDpi(draw.hwndItem);
-  LoadStateIcons(g_dpi);
+  LoadIcons();
   const bool selected = (draw.itemState & ODS_SELECTED) != 0;
   RECT item = draw.rcItem;
   // The row's own part, the gap below it the list's.

@@ -24,7 +24,7 @@ struct LayoutAsked {
   bool shield;
 };
 
-/// The window's DPI; for no window, the system's.
+/// The window's DPI.
 UINT WindowDpi(HWND window);
 
 /// Lays everything out at the window's client size, or, |opening|, sizes
@@ -37,10 +37,6 @@ void LayOut(const LayoutAsked& asked, int width, int height);
 
 /// The least size of the window: every row whole at its least width.
 SIZE LeastWindowSize(const LayoutAsked& asked);
-
-/// Loads the state icons at |dpi|, ahead of the window's drawing them; on
-/// any thread, before the window is made.
-void LoadStateIcons(UINT dpi);
 
 /// Draws the list's item |draw|, |row| as shown.
 void DrawRow(const DRAWITEMSTRUCT& draw, const RowView& row);

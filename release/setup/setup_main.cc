@@ -176,10 +176,8 @@ struct Setup {
   // activation that comes back reads it again, not those of its opening.
   bool left;
   // What is found at opening, while the dialog is made: the thread that
-  // finds it, until the dialog has waited for it. It loads the window's
-  // icons too, big and small.
+  // finds it, until the dialog has waited for it.
   HANDLE finding;
-  HICON icons[2];
   // What was found, and what the rows show of it, in the list's order.
   RowsFound found;
   RowsView view;
@@ -572,20 +570,7 @@ void FindState() {
 // Finds the state at opening, beside the thread that makes the dialog: it
 // touches nothing but g.found and what it is found from until the dialog
 // waits for it.
-// The window's icon at |size|, ICON_BIG or ICON_SMALL.
-HICON WindowIcon(int size) {
-  int pixels = GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON);
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(NULL), L"IDI_ICON1",
-                                       IMAGE_ICON, pixels, pixels,
-                                       LR_DEFAULTCOLOR));
-}
-
 DWORD WINAPI FindAtOpening(void*) {
-  g.icons[ICON_BIG] = WindowIcon(ICON_BIG);
-  g.icons[ICON_SMALL] = WindowIcon(ICON_SMALL);
-  // The window opens at the system's DPI, on the monitor where the taskbar
-  // is; on another the icons are loaded again for its.
-  LoadStateIcons(WindowDpi(NULL));
   CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
   FindState();
   CoUninitialize();
@@ -1190,9 +1175,18 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
     case WM_INITDIALOG: {
       g.window = window;
       FindControls(window);
+      HINSTANCE instance = GetModuleHandleW(NULL);
+      const int kSizes[] = {ICON_BIG, ICON_SMALL};
+      for (int size : kSizes) {
+        int pixels =
+            GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON);
+        HANDLE icon = LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, pixels,
+                                 pixels, LR_DEFAULTCOLOR);
+        SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
+      }
       if (!g.administrator) {
-        SendMessageW(Control(IDC_ROW_BUTTON + ROW_PLACES), BCM_SETSHIELD,
-                            0, TRUE);
+        SendMessageW(Control(IDC_ROW_BUTTON + ROW_PLACES), BCM_SETSHIELD, 0,
+                     TRUE);
         SendMessageW(Control(IDC_TAKE_OUT), BCM_SETSHIELD, 0, TRUE);
       }
       // What waits until the window is shown: the first message it takes
@@ -1223,17 +1217,8 @@ INT_PTR CALLBACK SetupDialog(HWND window, UINT message, WPARAM w_param,
         g.finding = NULL;
         ShowState();
       } else {
-        g.icons[ICON_BIG] = WindowIcon(ICON_BIG);
-        g.icons[ICON_SMALL] = WindowIcon(ICON_SMALL);
         CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
         ReadState();
-      }
-      // The small one first: set alone, the big one would be scaled down
-      // for it.
-      const int kSizes[] = {ICON_SMALL, ICON_BIG};
-      for (int size : kSizes) {
-        SendMessageW(window, WM_SETICON, size,
-                     reinterpret_cast<LPARAM>(g.icons[size]));
       }
       Fit(Asked(), true);
       // What the check at sign-in found; else the first row that asks for
