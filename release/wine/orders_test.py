@@ -322,7 +322,11 @@ def test_a_run_killed_at_any_moment_leaves_what_installed_apps_removes(
             install()
             kill_after(wine, whole_run * moment / (moments + 1), SETUP,
                        "/uninstall", "/quiet")
-        if entry(wine) is None:
+        # Installed apps lists an entry by its name: one whose name the
+        # killed uninstall already removed offers nothing, and the user
+        # installs again.
+        listed = entry(wine)
+        if listed is None or "DisplayName" not in listed:
             install()
         assert uninstall_quietly(wine) == 0, moment
         expect_removed(wine, kept)
