@@ -546,9 +546,13 @@ bool JudgeShortcut(AppRun* run, bool refuse_anothers) {
       EndLine();
       return false;
     }
-    if (!ReadOurShortcut(*run, leftover, &found, &ours))
+    // An empty file is what a run cut short left between making the new
+    // shortcut's file and saving the link into it.
+    unsigned long long size = 0;
+    bool empty = ReadFileSize(leftover, &size) && size == 0;
+    if (!empty && !ReadOurShortcut(*run, leftover, &found, &ours))
       return false;
-    if (!ours) {
+    if (!empty && !ours) {
       BeginAbout(*run, leftover);
       AppendText(" is in the way: it is no shortcut of this app's. Move it, "
                  "and ");

@@ -558,9 +558,9 @@ int UninstallAsInstalledAppsDoes() {
 }
 
 // A run ended before each of its steps, as a killed process ends, a copy
-// under way leaving nothing or an empty file; then install, uninstall, or
-// the entry's own Uninstall where Installed apps lists it: it does all it
-// is asked.
+// or a shortcut under way leaving nothing or an empty file; then install,
+// uninstall, or the entry's own Uninstall where Installed apps lists it: it
+// does all it is asked.
 TEST(AppTest, AKilledRunIsCompletedByTheNext) {
   const std::function<int()> runs[] = {Install, Uninstall,
                                        UninstallAsInstalledAppsDoes};

@@ -493,6 +493,10 @@ FileErrorCode ReadShortcut(const wchar_t* path, Shortcut* shortcut) {
 
 FileErrorCode WriteShortcut(const wchar_t* path, const Shortcut& shortcut,
                             FileId* made) {
+  if (g_fake.steps + 1 == g_fake.stopping_step &&
+      g_fake.stopped_copy_leaves_an_empty_file && FileAt(path) < 0 &&
+      Writable(path))
+    MakeFile(path, "");
   if (Step("WriteShortcut(" + Narrow(path) + ")"))
     return g_fake.failing_error;
   if (!Writable(path))

@@ -70,9 +70,10 @@ struct FakeFileSystem {
   int failing_step = 0;
   FileErrorCode failing_error = kErrorAccessDenied;
   /// The number of the step before which the run ends (FakeRunStopped),
-  /// with the lock let go; 0 for none. A copy that the run was making then
-  /// leaves nothing, or, with |stopped_copy_leaves_an_empty_file|, an empty
-  /// file, as a run killed between making the file and marking it does.
+  /// with the lock let go; 0 for none. A copy or a shortcut that the run
+  /// was making then leaves nothing, or, with
+  /// |stopped_copy_leaves_an_empty_file|, an empty file, as a run killed
+  /// between making the file and marking it, or writing it, does.
   int stopping_step = 0;
   bool stopped_copy_leaves_an_empty_file = false;
   /// Before the step numbered |changing_step|, |changed_name| is made to
