@@ -57,14 +57,18 @@ def pytest_collection_modifyitems(config, items):
     fixture, release/conftest.py.)
 
     The tests of one prefix and one module go to one worker of pytest-xdist
-    together (--dist loadgroup), so that each worker makes few prefixes."""
+    together (--dist loadgroup), so that each worker makes few prefixes; each
+    case of a test marked a_worker_each, a long one, is a group of its own,
+    which another worker can take."""
     left_out = []
     for item in items:
         params = getattr(item, "callspec", None)
         params = params.params if params else {}
         if "wine" in params:
-            item.add_marker(pytest.mark.xdist_group(
-                "%s %s" % (params["wine"], item.module.__name__)))
+            group = "%s %s" % (params["wine"], item.module.__name__)
+            if item.get_closest_marker("a_worker_each"):
+                group += " " + item.callspec.id
+            item.add_marker(pytest.mark.xdist_group(group))
         case = params.get("case")
         if "wine" in params and isinstance(case, LaunchCase) and \
                 not holds_for(case, VIEWS[params["wine"]]):

@@ -132,11 +132,12 @@ class Wine(Processes, Registry, Boxes):
         return returncode, process.output.read_text(errors="replace")
 
     def start(self, *args, loader=None, errors_apart=False, environment={},
-              preexec_fn=None):
+              preexec_fn=None, tracer=()):
         """Starts a Windows program with |loader|, 64-bit Wine's or 32-bit
         Wine's, or the prefix's own, with |environment| added to the
-        prefix's, and |preexec_fn| run in its process first; its output goes
-        to process.output, and with |errors_apart| its error output to
+        prefix's, and |preexec_fn| run in its process first, under |tracer|,
+        a command that runs the rest, where given; its output goes to
+        process.output, and with |errors_apart| its error output to
         process.errors, else to process.output too.
 
         The output goes to a file, not a pipe: programs that Wine starts on
@@ -146,7 +147,7 @@ class Wine(Processes, Registry, Boxes):
         errors = output.with_suffix(".errors")
         with open(output, "wb") as file, open(errors, "wb") as error_file:
             process = subprocess.Popen(
-                [*NO_RANDOM_LAYOUT, loader or self.loader, *args],
+                [*tracer, *NO_RANDOM_LAYOUT, loader or self.loader, *args],
                 env=dict(self.env, **environment),
                 stdin=subprocess.DEVNULL, stdout=file,
                 stderr=error_file if errors_apart else subprocess.STDOUT,
