@@ -58,7 +58,7 @@ def pytest_collection_modifyitems(config, items):
 
     The tests of one prefix and one module go to one worker of pytest-xdist
     together (--dist loadgroup), so that each worker makes few prefixes; each
-    case of a test marked a_worker_each, a long one, is a group of its own,
+    case of a test marked a_group_each, a long one, is a group of its own,
     which another worker can take."""
     left_out = []
     for item in items:
@@ -66,7 +66,7 @@ def pytest_collection_modifyitems(config, items):
         params = params.params if params else {}
         if "wine" in params:
             group = "%s %s" % (params["wine"], item.module.__name__)
-            if item.get_closest_marker("a_worker_each"):
+            if item.get_closest_marker("a_group_each"):
                 group += " " + item.callspec.id
             item.add_marker(pytest.mark.xdist_group(group))
         case = params.get("case")

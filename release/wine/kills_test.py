@@ -82,7 +82,7 @@ def listed(wine):
     return True
 
 
-@pytest.mark.a_worker_each
+@pytest.mark.a_group_each
 @pytest.mark.parametrize("run", ["install", "upgrade", "uninstall"])
 def test_a_run_killed_before_each_step_leaves_what_the_next_step_mends(
         wine, launcher_bytes, places, run, tmp_path):
