@@ -210,6 +210,18 @@ def with_version(data, version):
     return bytes(pe.write())
 
 
+def unpack_release_of(wine, folder, version):
+    """Writes this release's files into |folder| as those of release
+    |version|, as its zip would unpack."""
+    for name in FILES:
+        data = wine.host_path(FOLDER + "\\" + name).read_bytes()
+        if name in PROGRAMS:
+            data = with_version(data, version)
+        target = wine.host_path(folder + "\\" + name)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
+
+
 def put_release_of(wine, version):
     """Rewrites the installed release's programs as those of |version|."""
     for name in PROGRAMS:

@@ -21,9 +21,8 @@ import signal
 
 import pytest
 
-from release.wine.installed import FILES, FREE, PROGRAMS, SETUP, entry, \
-    expect_installed, expect_removed, release_bytes, \
-    uninstall_quietly, with_version
+from release.wine.installed import FREE, SETUP, entry, expect_installed, \
+    expect_removed, release_bytes, uninstall_quietly, unpack_release_of
 from release.wine.unpacked import FOLDER
 from testing import server_steps
 from testing.places import fill, holding
@@ -54,13 +53,7 @@ def install(wine, launcher_bytes):
 
 def install_older(wine):
     """Installs release 0.9, made of this one's files."""
-    for name in FILES:
-        data = wine.host_path(FOLDER + "\\" + name).read_bytes()
-        if name in PROGRAMS:
-            data = with_version(data, (0, 9, 0, 0))
-        target = wine.host_path(OLDER + "\\" + name)
-        target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_bytes(data)
+    unpack_release_of(wine, OLDER, (0, 9, 0, 0))
     returncode, output = wine.run(OLDER + "\\zarvo-check.exe", "install",
                                   OLDER + "\\notepad.exe")
     assert returncode == 0, output

@@ -17,10 +17,9 @@ import time
 
 import pytest
 
-from release.wine.installed import FILES, FREE, PROGRAMS, SETUP, \
-    box, entry, expect_installed, expect_removed, pending, put_release_of, \
-    reg_value, release_bytes, run_value, shortcut, uninstall_quietly, \
-    with_version
+from release.wine.installed import FILES, FREE, SETUP, box, entry, \
+    expect_installed, expect_removed, pending, put_release_of, reg_value, \
+    release_bytes, run_value, shortcut, uninstall_quietly, unpack_release_of
 from release.wine.unpacked import ENTRY, FOLDER, HOME, INSTALL, RUN, SHORTCUT, \
     UNINSTALL, USER, app_kept, hold, older_launcher, run_in_cmd, unpack
 from release.wine.window import ALIAS, ASKER
@@ -87,13 +86,7 @@ def test_an_upgrade_over_what_an_uninstall_left_for_the_restart(
     """An older release installed, uninstalled quietly, and this one
     installed before the restart: at the restart, this one stays."""
     older = "C:\\Downloads\\Zarvo 0.9"
-    for name in FILES:
-        data = wine.host_path(FOLDER + "\\" + name).read_bytes()
-        if name in PROGRAMS:
-            data = with_version(data, (0, 9, 0, 0))
-        target = wine.host_path(older + "\\" + name)
-        target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_bytes(data)
+    unpack_release_of(wine, older, (0, 9, 0, 0))
     fill(wine, FREE)
     returncode, output = wine.run(older + "\\zarvo-check.exe", "install",
                                   older + "\\notepad.exe")
