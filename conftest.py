@@ -59,7 +59,7 @@ def pytest_collection_modifyitems(config, items):
     The tests of one prefix and one module go to one worker of pytest-xdist
     together (--dist loadgroup), so that each worker makes few prefixes; each
     case of a test marked a_group_each, a long one, is a group of its own,
-    which another worker can take."""
+    which another worker can take, and the first to be taken."""
     left_out = []
     for item in items:
         params = getattr(item, "callspec", None)
@@ -79,6 +79,9 @@ def pytest_collection_modifyitems(config, items):
     if left_out:
         config.hook.pytest_deselected(items=left_out)
         items[:] = [item for item in items if item not in left_out]
+    # The long cases first, so that the workers take them up at once and
+    # the short groups fill in around them.
+    items.sort(key=lambda item: not item.get_closest_marker("a_group_each"))
 
 
 @pytest.fixture
