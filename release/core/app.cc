@@ -548,8 +548,7 @@ bool JudgeShortcut(AppRun* run, bool refuse_anothers) {
     }
     // An empty file is what a run cut short left between making the new
     // shortcut's file and saving the link into it.
-    unsigned long long size = 0;
-    bool empty = ReadFileSize(leftover, &size) && size == 0;
+    bool empty = left == kAnotherFile && IsEmptyFile(leftover);
     if (!empty && !ReadOurShortcut(*run, leftover, &found, &ours))
       return false;
     if (!empty && !ours) {
