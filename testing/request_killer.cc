@@ -129,9 +129,9 @@ uint32_t Field(const std::string& bytes, size_t offset) {
   return value;
 }
 
-// Logs the call and gives its changing step's number, or 0.
-long Look(const Asked& asked, Traced* traced, bool vectored, int fd,
-          const std::string& bytes, FILE* log, bool* kill) {
+// Logs the call; gives whether it is the step to kill the program at.
+bool Look(const Asked& asked, Traced* traced, bool vectored, int fd,
+          const std::string& bytes, FILE* log) {
   long request = -1;
   if (bytes.size() >= kHeaderSize) {
     long number = Field(bytes, 0);
@@ -164,13 +164,13 @@ long Look(const Asked& asked, Traced* traced, bool vectored, int fd,
     if (counted)
       step = ++traced->step;
   }
-  *kill = step != 0 && step == asked.kill_at;
+  bool kill = step != 0 && step == asked.kill_at;
   fprintf(log, "%s %d %ld %ld %d ", vectored ? "writev" : "write", fd, request,
-          step, *kill ? 0 : 1);
+          step, kill ? 0 : 1);
   for (unsigned char byte : bytes)
     fprintf(log, "%02x", byte);
   fputc('\n', log);
-  return step;
+  return kill;
 }
 
 }  // namespace
@@ -267,10 +267,8 @@ int main(int argc, char** argv) {
       continue;
     const uint64_t* args = reinterpret_cast<const uint64_t*>(info.entry.args);
     std::string bytes = CallBytes(child, wide, is_writev, args);
-    bool kill_now = false;
-    Look(asked, &traced, is_writev, static_cast<int>(args[0]), bytes, log,
-         &kill_now);
-    if (kill_now) {
+    if (Look(asked, &traced, is_writev, static_cast<int>(args[0]), bytes,
+             log)) {
       fflush(log);
       // Stopped on entering the call, the thread dies before making it.
       kill(child, SIGKILL);

@@ -16,6 +16,7 @@ The program runs in the traced process itself, by the loader of its own
 build; no process that it starts is traced."""
 
 import collections
+import functools
 import re
 import struct
 
@@ -87,13 +88,10 @@ def request_names(server=SERVER):
     return names
 
 
-NAMES = []
-
-
+@functools.lru_cache(maxsize=None)
 def names():
-    if not NAMES:
-        NAMES.extend(request_names())
-    return NAMES
+    """The requests by number, read once."""
+    return request_names()
 
 
 def loader(wine):

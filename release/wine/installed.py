@@ -171,6 +171,23 @@ def expect_removed(wine, kept):
     assert home_files(wine) is None
 
 
+def install_quietly(wine, launcher):
+    """Runs the unpacked release's quiet install, as a package manager runs
+    it, and checks that the release is installed whole."""
+    returncode, output = wine.run(FOLDER + "\\zarvo-setup.exe", "/install",
+                                  "/quiet")
+    assert returncode == 0, output
+    expect_installed(wine, launcher)
+
+
+def listed_by_name(wine):
+    """Whether Installed apps lists the app: it lists an entry by its name,
+    and one whose name a killed uninstall already removed offers
+    nothing."""
+    values = entry(wine)
+    return values is not None and "DisplayName" in values
+
+
 def uninstall_quietly(wine):
     """Runs the entry's QuietUninstallString as a package manager runs it:
     exactly that command line, no window, waiting for its end; gives its

@@ -22,7 +22,8 @@ import signal
 import pytest
 
 from release.wine.installed import FREE, SETUP, entry, expect_installed, \
-    expect_removed, release_bytes, uninstall_quietly, unpack_release_of
+    expect_removed, install_quietly, listed_by_name, release_bytes, \
+    uninstall_quietly, unpack_release_of
 from release.wine.unpacked import FOLDER
 from testing import server_steps
 from testing.places import fill, holding
@@ -45,12 +46,6 @@ def run_traced(wine, log, program, *args, kill_at=0):
     return server_steps.steps(log), returncode
 
 
-def install(wine, launcher_bytes):
-    returncode, output = wine.run(NEW_SETUP, "/install", "/quiet")
-    assert returncode == 0, output
-    expect_installed(wine, launcher_bytes)
-
-
 def install_older(wine):
     """Installs release 0.9, made of this one's files."""
     unpack_release_of(wine, OLDER, (0, 9, 0, 0))
@@ -60,12 +55,12 @@ def install_older(wine):
     assert entry(wine)["DisplayVersion"] == "0.9.0.0"
 
 
-def listed(wine):
-    """Whether Installed apps lists the app: it lists an entry by its name.
-    Where it does, the programs that the entry names are there."""
-    values = entry(wine)
-    if values is None or "DisplayName" not in values:
+def listed_with_its_programs(wine):
+    """Whether Installed apps lists the app (installed.listed_by_name);
+    where it does, the programs that the entry names are there."""
+    if not listed_by_name(wine):
         return False
+    values = entry(wine)
     for name in ("UninstallString", "QuietUninstallString", "ModifyPath"):
         program = values[name].split('"')[1]
         assert wine.host_path(program).read_bytes() in (
@@ -89,7 +84,7 @@ def test_a_run_killed_before_each_step_leaves_what_the_next_step_mends(
         if run == "upgrade":
             install_older(wine)
         elif run == "uninstall":
-            install(wine, launcher_bytes)
+            install_quietly(wine, launcher_bytes)
 
     def traced(log, kill_at=0):
         if run == "uninstall":
@@ -102,7 +97,7 @@ def test_a_run_killed_before_each_step_leaves_what_the_next_step_mends(
     # does: after a whole run and its undoing.
     before()
     if run != "uninstall":
-        install(wine, launcher_bytes)
+        install_quietly(wine, launcher_bytes)
     assert uninstall_quietly(wine) == 0
     expect_removed(wine, kept)
 
@@ -126,8 +121,8 @@ def test_a_run_killed_before_each_step_leaves_what_the_next_step_mends(
                                     aim.step)
         assert returncode == 128 + signal.SIGKILL
         server_steps.killed_as_aimed(killed, whole, aim)
-        if not listed(wine) or run == "upgrade":
-            install(wine, launcher_bytes)
+        if not listed_with_its_programs(wine) or run == "upgrade":
+            install_quietly(wine, launcher_bytes)
         assert uninstall_quietly(wine) == 0
         expect_removed(wine, kept)
     if run == "upgrade":

@@ -18,8 +18,9 @@ import time
 import pytest
 
 from release.wine.installed import FILES, FREE, SETUP, box, entry, \
-    expect_installed, expect_removed, pending, put_release_of, reg_value, \
-    release_bytes, run_value, shortcut, uninstall_quietly, unpack_release_of
+    expect_installed, expect_removed, install_quietly, listed_by_name, \
+    pending, put_release_of, reg_value, release_bytes, run_value, shortcut, \
+    uninstall_quietly, unpack_release_of
 from release.wine.unpacked import ENTRY, FOLDER, HOME, INSTALL, RUN, SHORTCUT, \
     UNINSTALL, USER, app_kept, hold, older_launcher, run_in_cmd, unpack
 from release.wine.window import ALIAS, ASKER
@@ -291,13 +292,8 @@ def test_a_run_killed_at_any_moment_leaves_what_installed_apps_removes(
     kept = holding(wine)
     setup = FOLDER + "\\zarvo-setup.exe"
 
-    def install():
-        assert wine.start(setup, "/install", "/quiet").wait(
-            timeout=SLOW_START) == 0
-        expect_installed(wine, launcher_bytes)
-
     began = time.monotonic()
-    install()
+    install_quietly(wine, launcher_bytes)
     if step == "install":
         whole_run = time.monotonic() - began
         assert uninstall_quietly(wine) == 0
@@ -312,14 +308,11 @@ def test_a_run_killed_at_any_moment_leaves_what_installed_apps_removes(
             kill_after(wine, whole_run * moment / (moments + 1), setup,
                        "/install", "/quiet")
         else:
-            install()
+            install_quietly(wine, launcher_bytes)
             kill_after(wine, whole_run * moment / (moments + 1), SETUP,
                        "/uninstall", "/quiet")
-        # Installed apps lists an entry by its name: one whose name the
-        # killed uninstall already removed offers nothing, and the user
-        # installs again.
-        listed = entry(wine)
-        if listed is None or "DisplayName" not in listed:
-            install()
+        # Where Installed apps offers nothing, the user installs again.
+        if not listed_by_name(wine):
+            install_quietly(wine, launcher_bytes)
         assert uninstall_quietly(wine) == 0, moment
         expect_removed(wine, kept)
